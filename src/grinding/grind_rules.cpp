@@ -1,0 +1,125 @@
+// Blacklist first, then the whitelist or else the ignore list; debug lines only while debug is on.
+#include "grinding/grind_rules.h"
+
+#include <cstdint>
+#include <mutex>
+
+#include "host/host_api.h"
+#include "shell/plugin_log.h"
+
+GrindSettings grind_settings;
+std::shared_mutex grind_settings_mutex;
+
+namespace {
+
+char16_t FoldAsciiLetter(char16_t unit) {
+  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
+}
+
+// The path as one byte per code unit up to its first zero, "?" for every unit of
+// 128 or more. Paths of 128 units or more get their buffer from the game
+// allocator, the rest use the stack; either way it is gone when this goes.
+class NarrowPath {
+ public:
+  explicit NarrowPath(const FString& path) {
+    const int32_t length = path.Length();
+    char* out = inline_;
+    if (length >= kInlineSize) {
+      heap_ = GetGameFunction<MallocFn>(kMallocName)(static_cast<uint64_t>(length) + 1, 0);
+      out = static_cast<char*>(heap_);
+    }
+    int32_t n = 0;
+    for (; n < length && path.data[n] != 0; ++n) {
+      out[n] = path.data[n] < 128 ? static_cast<char>(path.data[n]) : '?';
+    }
+    out[n] = '\0';
+    text_ = out;
+  }
+  ~NarrowPath() {
+    if (heap_ != nullptr) {
+      GetGameFunction<FreeFn>(kFreeName)(heap_);
+    }
+  }
+  NarrowPath(const NarrowPath&) = delete;
+  NarrowPath& operator=(const NarrowPath&) = delete;
+
+  const char* c_str() const { return text_; }
+
+ private:
+  static constexpr int32_t kInlineSize = 128;
+  char inline_[kInlineSize];
+  void* heap_ = nullptr;
+  const char* text_ = nullptr;
+};
+
+bool AnyEntryMatches(const std::vector<std::string>& list, const FString& path) {
+  for (const std::string& entry : list) {
+    if (EntryMatchesPath(entry, path)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool EntryMatchesPath(const std::string& entry, const FString& path) {
+  const FString wide(entry.c_str());
+  int32_t n = 0;
+  while (n < wide.Length() && wide.data[n] != 0) {
+    ++n;
+  }
+  if (n == 0) {
+    return true;
+  }
+  const int32_t h = path.Length();
+  if (h < n) {
+    return false;
+  }
+  const char16_t first = FoldAsciiLetter(wide.data[0]);
+  const auto rest = static_cast<uint64_t>(n - 1);
+  for (int32_t i = 0; i <= h - n; ++i) {
+    if (FoldAsciiLetter(path.data[i]) != first) {
+      continue;
+    }
+    // A one-unit entry is decided by its first unit alone.
+    if (rest == 0 || FGenericPlatformStricmp::Strnicmp(path.data + i + 1, wide.data + 1, rest) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+GrindVerdict EvaluateGrindRules(const FString& path, const std::function<bool()>& read_force_prevent) {
+  const std::shared_lock<std::shared_mutex> lock(grind_settings_mutex);
+  const GrindSettings& settings = grind_settings;
+
+  if (AnyEntryMatches(settings.blacklist, path)) {
+    if (settings.debug) {
+      PluginLog()->info("Item {} is in the blacklist. Preventing grinding.", NarrowPath(path).c_str());
+    }
+    return GrindVerdict::ForcePrevent;
+  }
+
+  if (!settings.whitelist.empty()) {
+    if (AnyEntryMatches(settings.whitelist, path)) {
+      if (settings.debug) {
+        PluginLog()->info("Item {} is in the whitelist. Allowing grinding.", NarrowPath(path).c_str());
+      }
+      return GrindVerdict::Allow;
+    }
+    return GrindVerdict::Unchanged;
+  }
+
+  if (AnyEntryMatches(settings.ignore_list, path)) {
+    if (settings.debug) {
+      const bool grindable = !read_force_prevent();
+      PluginLog()->info("Item {} is in the ignore list. Grindable: {}", NarrowPath(path).c_str(), grindable);
+    }
+    return GrindVerdict::Unchanged;
+  }
+  if (settings.debug) {
+    PluginLog()->info("Item {} is not in the ignore list. Allowing grinding.", NarrowPath(path).c_str());
+  }
+  return GrindVerdict::Allow;
+}

@@ -1,0 +1,66 @@
+// The reload command's two forms: each runs the loader and sends exactly one reply.
+#include "settings/reload_commands.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "host/module_path.h"
+#include "settings/settings_loader.h"
+#include "shell/plugin_log.h"
+
+namespace {
+
+constexpr MessageColor kGreen{0.0F, 1.0F, 0.0F, 1.0F};
+constexpr MessageColor kRed{1.0F, 0.0F, 0.0F, 1.0F};
+
+template <typename... Args>
+void SendConsoleReply(APlayerController* player, const MessageColor& color, fmt::format_string<Args...> pattern,
+                      Args&&... args) {
+  std::shared_ptr<AsaApi::PluginMessenger> messenger;
+  {
+    const FString module_path = GetOwnModulePath();
+    messenger = AsaApi::GetApiUtils().GetPluginMessenger(module_path);
+  }
+  if (player == nullptr) {
+    return;
+  }
+  const FString text(fmt::format(pattern, std::forward<Args>(args)...).c_str());
+  messenger->SendColoredMessage(player, color, text);
+}
+
+}  // namespace
+
+void SetReloadCommands(bool add) {
+  const FString name((std::string(kPluginName) + ".Reload").c_str());
+  if (add) {
+    AsaApi::GetCommands().RegisterConsoleCommand(name, AsaApi::ConsoleCommandHandler(&ReloadSettingsConsole));
+    AsaApi::GetCommands().RegisterRconCommand(name, AsaApi::RconCommandHandler(&ReloadSettingsRcon));
+  } else {
+    AsaApi::GetCommands().UnregisterConsoleCommand(name);
+    AsaApi::GetCommands().UnregisterRconCommand(name);
+  }
+}
+
+void ReloadSettingsConsole(APlayerController* player, FString* /*command*/, bool /*flag*/) {
+  try {
+    LoadSettings();
+  } catch (const std::exception& error) {
+    SendConsoleReply(player, kRed, "Failed to reload config. ERROR: {}", error.what());
+    return;
+  }
+  SendConsoleReply(player, kGreen, "Config Reloaded.");
+}
+
+void ReloadSettingsRcon(RCONClientConnection* connection, RCONPacket* packet, UWorld* /*world*/) {
+  FString reply;
+  try {
+    LoadSettings();
+    reply = FString("Config Reloaded.");
+  } catch (const std::exception& error) {
+    reply = FString(error.what());
+  }
+  GetGameFunction<RconSendMessageFn>(kRconSendMessageName)(connection, packet->id, 0, reply);
+}

@@ -1,0 +1,95 @@
+// Control of the stand-in host and game: their state, the calls they recorded, and the checks they keep.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "host/host_api.h"
+
+#define STANDIN_API ASAAPI_API
+
+namespace standin {
+
+// Clears commands, detours, replies, recorded calls and violations, and gives the
+// host its default current directory and no sinks. Live blocks are left as they
+// are so that a leak is still seen after a reset.
+STANDIN_API void Reset();
+
+// ---- what the host reports -------------------------------------------------
+STANDIN_API void SetCurrentDir(const std::string& dir);
+// The host's shared sink list, the same one GetLogSinks hands out.
+STANDIN_API std::vector<spdlog::sink_ptr>& LogSinks();
+
+// ---- recorded calls --------------------------------------------------------
+// Each host and game operation the plugin reaches, in order, as "Operation detail"
+// (for instance "GetBitField FItemNetInfo.bIsEngram" or "Free #3").
+STANDIN_API std::vector<std::string> Calls();
+STANDIN_API void ClearCalls();
+// Recording is on after Reset; benchmarks turn it off.
+STANDIN_API void SetRecording(bool on);
+// Called with the operation and its detail for every call, recorded or not.
+STANDIN_API void SetCallObserver(std::function<void(const std::string& op, const std::string& detail)> observer);
+
+// ---- the game allocator ----------------------------------------------------
+STANDIN_API std::size_t LiveBlocks();
+// Every misuse seen: a free of a block that is not live, a free of null.
+STANDIN_API std::vector<std::string> Violations();
+
+// ---- the game's AddItem ----------------------------------------------------
+struct AddItemRequest {
+  std::u16string path;
+  bool force_prevent = false;  // bForcePreventGrinding as the record brings it
+  bool engram = false;
+  bool blueprint = false;
+  bool owner = true;      // the inventory has an owning controller
+  bool bypass = false;    // the tenth parameter
+  bool has_class = true;  // false: the record's class pointer is null
+  bool null_result = false;
+};
+
+struct AddItemOutcome {
+  bool game_called = false;
+  bool force_prevent = false;  // the bit as the game's own function saw it
+  std::string error;           // empty when every check held
+};
+
+// The game calls AddItem for a fresh inventory and record, through whatever is
+// installed for the AddItem signature, and checks what reached its own function.
+STANDIN_API AddItemOutcome AddItem(const AddItemRequest& request);
+
+// ---- commands --------------------------------------------------------------
+struct ColoredMessage {
+  APlayerController* player;
+  MessageColor color;
+  std::u16string text;
+};
+struct RconReply {
+  RCONClientConnection* connection;
+  int32_t request_id;
+  int32_t n;
+  std::u16string text;
+};
+
+// Run the handler registered under `name`; false when there is none.
+STANDIN_API bool DispatchConsoleCommand(const std::u16string& name, APlayerController* player);
+STANDIN_API bool DispatchRconCommand(const std::u16string& name, RCONClientConnection* connection,
+                                     int32_t request_id);
+STANDIN_API bool HasConsoleCommand(const std::u16string& name);
+STANDIN_API bool HasRconCommand(const std::u16string& name);
+STANDIN_API bool DetourInstalled();
+
+STANDIN_API std::vector<ColoredMessage> Messages();
+STANDIN_API std::vector<RconReply> RconReplies();
+// The module paths the plugin identified itself by.
+STANDIN_API std::vector<std::u16string> MessengerPaths();
+// True while someone other than the host still holds a messenger handle.
+STANDIN_API bool MessengerHeld();
+
+// UTF-16 as UTF-8, unpaired surrogates as U+FFFD; for printing replies.
+STANDIN_API std::string ToUtf8(const std::u16string& text);
+
+}  // namespace standin

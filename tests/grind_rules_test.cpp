@@ -1,0 +1,182 @@
+// The matching rule and the order of evaluation, with their debug lines.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "grinding/grind_rules.h"
+#include "plugin_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// A path of exactly these code units, NULs included: the host's constructor stops
+// at a NUL, so a placeholder of the right length is filled in afterwards.
+FString Path(const std::u16string& units) {
+  FString path(std::u16string(units.size(), u'#').c_str());
+  std::copy(units.begin(), units.end(), path.data);
+  return path;
+}
+
+class GrindRulesTest : public PluginTest {
+ protected:
+  GrindRulesTest() { CreateLogger(); }
+};
+
+struct MatchCase {
+  const char* name;
+  std::string entry;
+  std::u16string path;
+  bool matches;
+};
+
+TEST_F(GrindRulesTest, EntryMatchesPath) {
+  const MatchCase cases[] = {
+      {"EmptyEntryEmptyPath", "", u"", true},
+      {"EmptyEntry", "", u"/Game/Stone", true},
+      {"EntryLongerThanPath", "/Game/Stones", u"/Game", false},
+      {"PathIsPrefixOfEntry", "/Game/Mods/Stone", u"/Game/Mods", false},
+      {"NonEmptyEntryEmptyPath", "a", u"", false},
+      {"LowerEntryUpperPathAtStart", "prime", u"PRIME/Game/Item", true},
+      {"LowerEntryMixedPathInMiddle", "meat", u"/Game/Raw_MeAt_C", true},
+      {"LowerEntryUpperPathAtEnd", "stone_c", u"/Game/PrimalItemResource_STONE_C", true},
+      {"UpperEntryLowerPath", "STONE", u"/game/stone", true},
+      {"WholePath", "/Game/A.A_C", u"/Game/A.A_C", true},
+      {"OneUnitEntryMatchesByFirstUnit", "k", u"/K", true},
+      {"OneUnitEntryNoMatch", "q", u"/Game/Stone", false},
+      {"LastUnitDiffers", "stonf", u"/Game/Stone", false},
+      {"MatchAfterFalseStart", "aab", u"aaab", true},
+      {"NulInsideEntryCutsIt", "Sto\0nexyz"s, u"/Game/Stone", true},
+      {"NulAtStartIsEmptyEntry", "\0Metal"s, u"/Game/Wood", true},
+      {"BracketIsNotFolded", "[", u"{", false},
+      {"BacktickIsNotFolded", "`", u"@", false},
+      {"AtSignNotFoldedInTail", "x@", u"x`", false},
+      {"HighUnitsCompareExactly", "\xC3\xA9", u"/\u00C3\u00A9/", true},
+      {"HighUnitsDoNotFold", "\xC3\xA9", u"/\u00E9/", false},
+      {"HighUnitInPathBesideMatch", "stone", u"\u00E9Stone\U0001F600", true},
+      {"PathEmbeddedNulSearchedPast", "wood", u"/Game\0Wood"s, true},
+  };
+  for (const MatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FString path = Path(c.path);
+    ASSERT_EQ(path.Length(), static_cast<int32_t>(c.path.size()));
+    EXPECT_EQ(EntryMatchesPath(c.entry, path), c.matches);
+  }
+}
+
+TEST_F(GrindRulesTest, EntryCopyIsReleasedRightAfterItsTest) {
+  const FString path(u"/Game/Stone");
+  const std::size_t first = standin::Calls().size();
+  EXPECT_TRUE(EntryMatchesPath("stone", path));
+  const std::vector<std::string> calls = CallsSince(first, {"FString", "Free", "Strnicmp"});
+  ASSERT_EQ(calls.size(), 3U);
+  const std::string block = calls[0].substr(calls[0].find('#'));
+  EXPECT_EQ(calls, (std::vector<std::string>{"FString(narrow) -> " + block, "Strnicmp 4", "Free " + block}));
+}
+
+struct EvaluationCase {
+  const char* name;
+  GrindSettings settings;
+  std::u16string path;
+  bool bit;  // what read_force_prevent returns
+  GrindVerdict verdict;
+  std::vector<std::string> lines;  // with debug on
+  int reads;                       // calls of read_force_prevent with debug on
+};
+
+TEST_F(GrindRulesTest, OrderOfEvaluationAndDebugLines) {
+  const std::u16string stone = u"/Game/PrimalItemResource_Stone.PrimalItemResource_Stone_C";
+  const std::string n = "Item /Game/PrimalItemResource_Stone.PrimalItemResource_Stone_C";
+  const EvaluationCase cases[] = {
+      {"AllListsEmptyAllows", {}, stone, false, GrindVerdict::Allow,
+       {"info: " + n + " is not in the ignore list. Allowing grinding."}, 0},
+      {"BlacklistBeatsWhitelist", {false, {"stone"}, {"resource"}, {}}, stone, false, GrindVerdict::ForcePrevent,
+       {"info: " + n + " is in the blacklist. Preventing grinding."}, 0},
+      {"BlacklistBeatsIgnoreList", {false, {}, {"STONE"}, {"stone"}}, stone, false, GrindVerdict::ForcePrevent,
+       {"info: " + n + " is in the blacklist. Preventing grinding."}, 0},
+      {"WhitelistMatchAllows", {false, {"metal", "Stone"}, {"wood"}, {}}, stone, true, GrindVerdict::Allow,
+       {"info: " + n + " is in the whitelist. Allowing grinding."}, 0},
+      {"WhitelistWithoutMatchLeavesAndIsSilent", {false, {"metal"}, {}, {"stone"}}, stone, true,
+       GrindVerdict::Unchanged, {}, 0},
+      {"IgnoreListMatchBitClearIsGrindable", {false, {}, {}, {"wood", "stone"}}, stone, false,
+       GrindVerdict::Unchanged, {"info: " + n + " is in the ignore list. Grindable: true"}, 1},
+      {"IgnoreListMatchBitSetIsNotGrindable", {false, {}, {}, {"stone"}}, stone, true, GrindVerdict::Unchanged,
+       {"info: " + n + " is in the ignore list. Grindable: false"}, 1},
+      {"IgnoreListWithoutMatchAllows", {false, {}, {"wood"}, {"metal"}}, stone, true, GrindVerdict::Allow,
+       {"info: " + n + " is not in the ignore list. Allowing grinding."}, 0},
+      {"EmptyBlacklistEntryPreventsAll", {false, {"stone"}, {""}, {}}, stone, false, GrindVerdict::ForcePrevent,
+       {"info: " + n + " is in the blacklist. Preventing grinding."}, 0},
+      {"EmptyWhitelistEntryAllowsAll", {false, {""}, {"wood"}, {}}, stone, true, GrindVerdict::Allow,
+       {"info: " + n + " is in the whitelist. Allowing grinding."}, 0},
+      {"EmptyIgnoreEntryLeavesAll", {false, {}, {"wood"}, {""}}, stone, true, GrindVerdict::Unchanged,
+       {"info: " + n + " is in the ignore list. Grindable: false"}, 1},
+      {"HighUnitsShowAsQuestionMarks", {}, u"/Game/\u00E9t\u00E9\U0001F600_C", false, GrindVerdict::Allow,
+       {"info: Item /Game/?t???_C is not in the ignore list. Allowing grinding."}, 0},
+      {"NarrowFormStopsAtFirstNul", {false, {}, {"wood"}, {}}, u"/Game\0/Wood"s, false, GrindVerdict::ForcePrevent,
+       {"info: Item /Game is in the blacklist. Preventing grinding."}, 0},
+      {"EmptyPath", {}, u"", false, GrindVerdict::Allow,
+       {"info: Item  is not in the ignore list. Allowing grinding."}, 0},
+  };
+  for (const EvaluationCase& c : cases) {
+    for (const bool debug : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (debug ? " with debug" : " without debug"));
+      grind_settings = c.settings;
+      grind_settings.debug = debug;
+      const std::size_t lines_before = sink_->Lines().size();
+      int reads = 0;
+      const FString path = Path(c.path);
+      EXPECT_EQ(EvaluateGrindRules(path,
+                                   [&] {
+                                     ++reads;
+                                     return c.bit;
+                                   }),
+                c.verdict);
+      std::vector<std::string> lines = sink_->Messages();
+      lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines_before));
+      EXPECT_EQ(lines, debug ? c.lines : std::vector<std::string>{});
+      EXPECT_EQ(reads, debug ? c.reads : 0);
+    }
+  }
+}
+
+TEST_F(GrindRulesTest, ScanStopsAtFirstMatchAndTestsAtMostTwoLists) {
+  grind_settings = GrindSettings{false, {"a1", "stone", "a2"}, {"b1", "b2"}, {"i1"}};
+  const FString path(u"/Game/Stone");
+  const std::size_t first = standin::Calls().size();
+  EXPECT_EQ(EvaluateGrindRules(path, [] { return false; }), GrindVerdict::Allow);
+  // b1, b2, then a1 and stone; neither a2 nor the ignore list is tried.
+  EXPECT_EQ(CallsSince(first, {"FString"}).size(), 4U);
+}
+
+TEST_F(GrindRulesTest, LongPathNarrowFormComesFromGameAllocatorAndIsReleased) {
+  grind_settings.debug = true;
+  for (const std::size_t length : {127U, 128U, 300U}) {
+    SCOPED_TRACE(length);
+    const std::u16string units(length, u'x');
+    const FString path(units.c_str());
+    const std::size_t first = standin::Calls().size();
+    EXPECT_EQ(EvaluateGrindRules(path, [] { return false; }), GrindVerdict::Allow);
+    const std::vector<std::string> allocator = CallsSince(first, {"Malloc", "Free"});
+    if (length < 128) {
+      EXPECT_TRUE(allocator.empty());
+    } else {
+      ASSERT_EQ(allocator.size(), 2U);
+      EXPECT_EQ(allocator[1], "Free " + allocator[0].substr(std::string("Malloc ").size()));
+    }
+    EXPECT_EQ(sink_->Lines().back().message,
+              "Item " + std::string(length, 'x') + " is not in the ignore list. Allowing grinding.");
+  }
+}
+
+TEST_F(GrindRulesTest, DebugLinesAreInfoAndReachEverySinkOfTheHost) {
+  grind_settings.debug = true;
+  const FString path(u"/Game/Stone");
+  EvaluateGrindRules(path, [] { return false; });
+  ASSERT_EQ(sink_->Lines().size(), 1U);
+  EXPECT_EQ(sink_->Lines()[0].level, spdlog::level::info);
+  EXPECT_GE(sink_->Flushes(), 1);
+}
+
+}  // namespace

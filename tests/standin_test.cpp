@@ -1,0 +1,70 @@
+// The stand-in host refuses what a real host or game would crash on, loudly.
+#include <gtest/gtest.h>
+
+#include "plugin_fixture.h"
+
+namespace {
+
+using StandinDeathTest = PluginTest;
+
+TEST_F(StandinDeathTest, UnresolvedNamesAbortNamingThemselves) {
+  EXPECT_DEATH(GetAddress("UPrimalInventoryComponent.GetOwner()"),
+               "no game function is named \"UPrimalInventoryComponent.GetOwner\\(\\)\"");
+  FItemNetInfo item;
+  EXPECT_DEATH(GetBitField(&item, "FItemNetInfo.bIsEngrams"), "no bit field is named \"FItemNetInfo.bIsEngrams\"");
+  EXPECT_DEATH(GetAddress(&item, "FItemNetInfo.Archetype"), "no field is named \"FItemNetInfo.Archetype\"");
+}
+
+TEST_F(StandinDeathTest, BadFreesAreRecordedAsViolations) {
+  FString text("abc");
+  char16_t* block = text.data;
+  text.Release();
+  ASSERT_EQ(standin::LiveBlocks(), 0U);
+  GetGameFunction<FreeFn>(kFreeName)(block);
+  GetGameFunction<FreeFn>(kFreeName)(nullptr);
+  const std::vector<std::string> violations = standin::Violations();
+  ASSERT_EQ(violations.size(), 2U);
+  EXPECT_NE(violations[0].find("FMemory.Free of a block that is not live"), std::string::npos);
+  EXPECT_EQ(violations[1], "FMemory.Free called with a null pointer");
+  standin::Reset();  // this test made the violations on purpose
+}
+
+TEST_F(StandinDeathTest, StringsCountTheirTerminatorAndEmptyHasNoBuffer) {
+  const FString empty("");
+  EXPECT_EQ(empty.data, nullptr);
+  EXPECT_EQ(empty.count, 0);
+  EXPECT_EQ(empty.Length(), 0);
+  const FString text("\xE9t");
+  EXPECT_EQ(text.count, 3);
+  EXPECT_EQ(text.data[0], u'\u00E9');  // one code unit per byte
+  EXPECT_EQ(standin::LiveBlocks(), 1U);
+}
+
+TEST_F(StandinDeathTest, MovedStringOwnsTheOnlyBuffer) {
+  FString a("abc");
+  FString b(std::move(a));
+  EXPECT_EQ(a.data, nullptr);
+  EXPECT_EQ(a.count, 0);
+  FString c;
+  c = std::move(b);
+  EXPECT_EQ(b.data, nullptr);
+  EXPECT_EQ(c.Length(), 3);
+  EXPECT_EQ(standin::LiveBlocks(), 1U);
+}
+
+TEST_F(StandinDeathTest, BitFieldWritesOnlyItsOwnBits) {
+  uint32_t word = 0xFFFFFFFFu;
+  const BitField wide{&word, 4, 3};
+  wide.Clear();
+  EXPECT_EQ(word, 0xFFFFFF8Fu);
+  EXPECT_FALSE(wide.Get());
+  wide.Set();
+  EXPECT_EQ(word, 0xFFFFFF9Fu);  // the value 1, not all ones
+  EXPECT_TRUE(wide.Get());
+  uint32_t top = 0;
+  const BitField last{&top, 31, 1};
+  last.Set();
+  EXPECT_EQ(top, 0x80000000u);
+}
+
+}  // namespace

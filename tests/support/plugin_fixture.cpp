@@ -1,0 +1,89 @@
+// The shared plugin test fixture and the allocator check every test ends with.
+#include "plugin_fixture.h"
+
+#include <atomic>
+#include <cctype>
+#include <random>
+#include <fstream>
+#include <mutex>
+
+#include "grinding/add_item_detour.h"
+#include "grinding/grind_rules.h"
+#include "settings/settings_loader.h"
+#include "shell/plugin_log.h"
+
+namespace {
+
+std::filesystem::path NewServerDir() {
+  static std::atomic<int> counter{0};
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info() != nullptr
+                               ? ::testing::UnitTest::GetInstance()->current_test_info()->name()
+                               : "test";
+  std::string name;
+  for (char c : test) {
+    name.push_back(std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_');
+  }
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("qorvelle-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++) + "-" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+void ExpectAllocatorClean() {
+  EXPECT_EQ(standin::LiveBlocks(), 0U) << "game-allocator blocks still live";
+  EXPECT_TRUE(standin::Violations().empty()) << "allocator misuse: " << standin::Violations().front();
+}
+
+PluginTest::PluginTest() : server_dir_(NewServerDir()) {
+  ResetPluginState();
+  standin::Reset();
+  standin::SetCurrentDir(server_dir_.generic_u8string());
+  standin::LogSinks().push_back(sink_);
+}
+
+PluginTest::~PluginTest() {
+  ResetPluginState();
+  ExpectAllocatorClean();
+  standin::Reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(server_dir_, ignored);
+}
+
+void PluginTest::ResetPluginState() {
+  {
+    const std::unique_lock<std::shared_mutex> lock(grind_settings_mutex);
+    grind_settings = GrindSettings{};
+  }
+  settings_document = nullptr;
+  GameAddItem = nullptr;
+  PluginLog().reset();
+}
+
+std::filesystem::path PluginTest::ConfigPath() const {
+  return server_dir_ / "ArkApi" / "Plugins" / "Qorvelle" / "config.json";
+}
+
+void PluginTest::WriteConfig(const std::string& bytes) const {
+  std::filesystem::create_directories(ConfigPath().parent_path());
+  std::ofstream(ConfigPath(), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void PluginTest::CreateLogger() { CreatePluginLog(); }
+
+std::vector<std::string> PluginTest::CallsSince(std::size_t first, const std::vector<std::string>& ops) {
+  const std::vector<std::string> all = standin::Calls();
+  std::vector<std::string> out;
+  for (std::size_t i = first; i < all.size(); ++i) {
+    bool keep = ops.empty();
+    for (const std::string& op : ops) {
+      keep = keep || all[i].rfind(op, 0) == 0;
+    }
+    if (keep) {
+      out.push_back(all[i]);
+    }
+  }
+  return out;
+}
