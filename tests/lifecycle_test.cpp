@@ -1,0 +1,127 @@
+// Start and stop: the order of their steps, the plugin logger, and what a failed start leaves behind.
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "grinding/add_item_detour.h"
+#include "grinding/grind_rules.h"
+#include "plugin_fixture.h"
+#include "shell/lifecycle.h"
+#include "shell/plugin_log.h"
+
+namespace {
+
+const std::vector<std::string> kSteps = {"GetLogSinks", "GetCommands", "Register", "Unregister",
+                                         "GetCurrentDir", "GetHooks", "InstallDetour", "RemoveDetour"};
+const std::string kSignature = kAddItemSignature;
+
+class LifecycleTest : public PluginTest {
+ protected:
+  ~LifecycleTest() override { Plugin_Unload(); }
+};
+
+TEST_F(LifecycleTest, StartsInOrderWithoutAFile) {
+  Plugin_Init();
+  EXPECT_EQ(CallsSince(0, kSteps),
+            (std::vector<std::string>{"GetLogSinks", "GetCommands", "RegisterConsoleCommand Qorvelle.Reload",
+                                      "GetCommands", "RegisterRconCommand Qorvelle.Reload", "GetCurrentDir",
+                                      "GetHooks", "InstallDetour " + kSignature}));
+  EXPECT_EQ(sink_->Messages(),
+            std::vector<std::string>{"warning: Qorvelle config file not found. Using default settings."});
+  EXPECT_TRUE(standin::DetourInstalled());
+  EXPECT_NE(GameAddItem, nullptr);
+  EXPECT_TRUE(standin::HasConsoleCommand(u"Qorvelle.Reload"));
+  EXPECT_TRUE(standin::HasRconCommand(u"Qorvelle.Reload"));
+
+  standin::AddItemRequest request;
+  request.path = u"/Game/Stone";
+  request.force_prevent = true;
+  EXPECT_FALSE(standin::AddItem(request).force_prevent);  // empty lists make every item grindable
+}
+
+TEST_F(LifecycleTest, StopsInOrder) {
+  Plugin_Init();
+  const std::size_t first = standin::Calls().size();
+  Plugin_Unload();
+  EXPECT_EQ(CallsSince(first, kSteps),
+            (std::vector<std::string>{"GetCommands", "UnregisterConsoleCommand Qorvelle.Reload", "GetCommands",
+                                      "UnregisterRconCommand Qorvelle.Reload", "GetHooks",
+                                      "RemoveDetour " + kSignature}));
+  EXPECT_FALSE(standin::DetourInstalled());
+  EXPECT_FALSE(standin::HasConsoleCommand(u"Qorvelle.Reload"));
+  EXPECT_NE(PluginLog(), nullptr);  // the logger lives on until the library goes
+}
+
+TEST_F(LifecycleTest, CorruptFileFailsStartAfterTheCommands) {
+  WriteConfig(R"({"Debug": true, "Blacklist": ["stone"] oops})");
+  EXPECT_THROW(Plugin_Init(), nlohmann::json::parse_error);
+  EXPECT_TRUE(standin::HasConsoleCommand(u"Qorvelle.Reload"));
+  EXPECT_TRUE(standin::HasRconCommand(u"Qorvelle.Reload"));
+  EXPECT_FALSE(standin::DetourInstalled());
+  EXPECT_EQ(GameAddItem, nullptr);
+  EXPECT_TRUE(grind_settings.blacklist.empty());
+  EXPECT_EQ(CallsSince(0, {"GetHooks", "InstallDetour"}), std::vector<std::string>{});
+
+  // The reload works in this state, but only a new start installs the detour.
+  WriteConfig(R"({"Blacklist": ["stone"]})");
+  EXPECT_TRUE(standin::DispatchRconCommand(u"Qorvelle.Reload", nullptr, 1));
+  EXPECT_EQ(grind_settings.blacklist, std::vector<std::string>{"stone"});
+  EXPECT_FALSE(standin::DetourInstalled());
+
+  const std::size_t first = standin::Calls().size();
+  Plugin_Unload();
+  EXPECT_EQ(CallsSince(first, {"RemoveDetour", "Unregister"}),
+            (std::vector<std::string>{"UnregisterConsoleCommand Qorvelle.Reload",
+                                      "UnregisterRconCommand Qorvelle.Reload", "RemoveDetour " + kSignature}));
+}
+
+TEST_F(LifecycleTest, SecondStartReplacesTheLogger) {
+  Plugin_Init();
+  const std::weak_ptr<spdlog::logger> first = PluginLog();
+  Plugin_Init();
+  EXPECT_TRUE(first.expired());
+  ASSERT_NE(PluginLog(), nullptr);
+  EXPECT_EQ(PluginLog()->name(), "Qorvelle");
+  EXPECT_EQ(spdlog::get("Qorvelle"), nullptr);  // never in the registry
+  EXPECT_EQ(sink_->Messages().size(), 2U);
+}
+
+TEST_F(LifecycleTest, LoggerSharesTheHostSinksAsTheyWereAtStart) {
+  Plugin_Init();
+  const auto late = std::make_shared<RecordingSink>();
+  standin::LogSinks().push_back(late);
+  PluginLog()->info("x");
+  EXPECT_TRUE(late->Lines().empty());
+  EXPECT_EQ(PluginLog()->level(), spdlog::level::info);
+  EXPECT_EQ(PluginLog()->flush_level(), spdlog::level::info);
+  const int flushes = sink_->Flushes();
+  PluginLog()->info("y");
+  EXPECT_EQ(sink_->Flushes(), flushes + 1);
+  PluginLog()->debug("below the level");
+  EXPECT_EQ(sink_->Lines().back().message, "y");
+}
+
+std::string LocalStamp(std::chrono::system_clock::time_point when) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  const std::tm local = *std::localtime(&t);
+  char text[32];
+  std::strftime(text, sizeof text, "%m/%d/%y %H:%M", &local);
+  return text;
+}
+
+TEST_F(LifecycleTest, WarningLineCarriesLocalDateTimeNameAndLevel) {
+  const auto before = std::chrono::system_clock::now();
+  Plugin_Init();
+  const auto after = std::chrono::system_clock::now();
+  ASSERT_EQ(sink_->Lines().size(), 1U);
+  const std::string tail = " [Qorvelle][warning] Qorvelle config file not found. Using default settings.";
+  const std::string line = sink_->Lines()[0].formatted;
+  EXPECT_TRUE(line == LocalStamp(before) + tail || line == LocalStamp(after) + tail) << line;
+}
+
+}  // namespace

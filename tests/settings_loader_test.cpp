@@ -1,0 +1,208 @@
+// The settings loader: where it looks, what it reads, what it logs, and what a bad file does.
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "grinding/grind_rules.h"
+#include "plugin_fixture.h"
+#include "settings/settings_loader.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Lists = std::vector<std::string>;
+
+const std::string kNotFound = "warning: Qorvelle config file not found. Using default settings.";
+const std::string kLoaded = "info: Qorvelle config file loaded.";
+const std::string kFallback = "warning: Falling back to default settings due to corruption.";
+
+std::string Corrupted(const std::string& what) { return "error: Config file is corrupted. ERROR: " + what; }
+
+class SettingsLoaderTest : public PluginTest {
+ protected:
+  SettingsLoaderTest() { CreateLogger(); }
+
+  // Runs the loader; the what() of what it threw, if anything.
+  static std::optional<std::string> Load() {
+    try {
+      LoadSettings();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::nullopt;
+  }
+};
+
+struct FileCase {
+  const char* name;
+  std::optional<std::string> file;  // nullopt: no file at all
+  std::optional<std::string> error;
+  Lists whitelist;
+  Lists blacklist;
+  Lists ignore_list;
+  bool debug_after;  // debug starts true
+};
+
+TEST_F(SettingsLoaderTest, ReadsFilesAsTheLibraryDoes) {
+  const std::string p101 = "[json.exception.parse_error.101] parse error at line ";
+  const FileCase cases[] = {
+      {"NoFile", std::nullopt, std::nullopt, {}, {}, {}, true},
+      {"AllKeys",
+       R"({"Debug": false, "Whitelist": ["w1", "w2"], "Blacklist": ["b"], "IgnoreList": ["i1", "", "i1"]})",
+       std::nullopt, {"w1", "w2"}, {"b"}, {"i1", "", "i1"}, false},
+      {"EmptyFile", "", p101 + "1, column 1: syntax error while parsing value - unexpected end of input; expected "
+                               "'[', '{', or a literal",
+       {}, {}, {}, true},
+      {"BlankFile", "  \n\t", p101 + "2, column 2: syntax error while parsing value - unexpected end of input; "
+                                     "expected '[', '{', or a literal",
+       {}, {}, {}, true},
+      {"ByteOrderMark", "\xEF\xBB\xBF{\"Blacklist\": [\"b\"]}", std::nullopt, {}, {"b"}, {}, true},
+      {"BadByteOrderMark", "\xEF\xBB{}",
+       p101 + "1, column 3: syntax error while parsing value - invalid BOM; must be 0xEF 0xBB 0xBF if given; last "
+              "read: '\xEF\xBB{'",
+       {}, {}, {}, true},
+      {"Comment", "{\"Blacklist\": [\"b\"] /* no */}",
+       p101 + "1, column 21: syntax error while parsing object - invalid literal; last read: '\"b\"] /'; "
+              "expected '}'",
+       {}, {}, {}, true},
+      {"TextAfterFirstValueNeverRead", "{\"Blacklist\": [\"b\"]} {\"Blacklist\": [\"c\"]} // and ]]]", std::nullopt,
+       {}, {"b"}, {}, true},
+      {"TopLevelArray", R"([{"Blacklist": ["b"]}])", std::nullopt, {}, {}, {}, true},
+      {"TopLevelString", R"("Blacklist")", std::nullopt, {}, {}, {}, true},
+      {"TopLevelNumber", "42", std::nullopt, {}, {}, {}, true},
+      {"TopLevelNull", "null", std::nullopt, {}, {}, {}, true},
+      {"TopLevelFalse", "false", std::nullopt, {}, {}, {}, true},
+      {"DebugNumber", R"({"Debug": 1, "Blacklist": ["b"]})",
+       "[json.exception.type_error.302] type must be boolean, but is number", {}, {}, {}, true},
+      {"DebugNull", R"({"Debug": null})", "[json.exception.type_error.302] type must be boolean, but is null", {},
+       {}, {}, true},
+      {"DebugString", R"({"Debug": "false"})", "[json.exception.type_error.302] type must be boolean, but is string",
+       {}, {}, {}, true},
+      {"DebugAbsentKeepsDebug", R"({"Blacklist": ["b"]})", std::nullopt, {}, {"b"}, {}, true},
+      {"KeysInAnotherCaseIgnored", R"({"debug": false, "whitelist": ["w"], "BLACKLIST": ["b"], "Ignorelist": ["i"]})",
+       std::nullopt, {}, {}, {}, true},
+      {"WhitelistAsStringIgnored", R"({"Whitelist": "w", "Blacklist": ["b"]})", std::nullopt, {}, {"b"}, {}, true},
+      {"OnlyStringElementsTaken", R"({"Blacklist": ["a", 1, null, ["b"], {"c": "d"}, "a", "", true]})", std::nullopt,
+       {}, {"a", "a", ""}, {}, true},
+      {"EscapesResolved", R"({"Whitelist": ["\u00e9\u0000x", "tab\there"]})", std::nullopt,
+       {"\xC3\xA9\0x"s, "tab\there"}, {}, {}, true},
+      {"RepeatedKeyLastWins", R"({"Blacklist": ["first"], "Blacklist": ["second"]})", std::nullopt, {}, {"second"},
+       {}, true},
+      {"NumberOverflowingDouble", R"({"Blacklist": ["b"], "x": 1e999})",
+       "[json.exception.out_of_range.406] number overflow parsing '1e999'", {}, {}, {}, true},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    grind_settings = GrindSettings{true, {"old"}, {"old"}, {"old"}};
+    std::filesystem::remove_all(ConfigPath());
+    if (c.file) {
+      WriteConfig(*c.file);
+    }
+    const std::size_t lines_before = sink_->Lines().size();
+
+    EXPECT_EQ(Load(), c.error);
+    EXPECT_EQ(grind_settings.whitelist, c.whitelist);
+    EXPECT_EQ(grind_settings.blacklist, c.blacklist);
+    EXPECT_EQ(grind_settings.ignore_list, c.ignore_list);
+    EXPECT_EQ(grind_settings.debug, c.debug_after);
+
+    std::vector<std::string> lines = sink_->Messages();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines_before));
+    const std::vector<std::string> expected = !c.file   ? Lists{kNotFound}
+                                              : c.error ? Lists{Corrupted(*c.error), kFallback}
+                                                        : Lists{kLoaded};
+    EXPECT_EQ(lines, expected);
+  }
+}
+
+TEST_F(SettingsLoaderTest, LooksBelowTheHostsCurrentDirectoryEveryTime) {
+  WriteConfig(R"({"Blacklist": ["here"]})");
+  EXPECT_EQ(Load(), std::nullopt);
+  EXPECT_EQ(grind_settings.blacklist, Lists{"here"});
+
+  const std::filesystem::path other = ServerDir() / "other";
+  std::filesystem::create_directories(other / "ArkApi/Plugins/Qorvelle");
+  std::ofstream(other / "ArkApi/Plugins/Qorvelle/config.json") << R"({"Blacklist": ["there"]})";
+  standin::SetCurrentDir(other.generic_u8string());
+  EXPECT_EQ(Load(), std::nullopt);
+  EXPECT_EQ(grind_settings.blacklist, Lists{"there"});
+  EXPECT_EQ(CallsSince(0, {"GetCurrentDir"}).size(), 2U);
+}
+
+TEST_F(SettingsLoaderTest, FolderNamedConfigIsNotFound) {
+  std::filesystem::create_directories(ConfigPath());
+  grind_settings.blacklist = {"old"};
+  EXPECT_EQ(Load(), std::nullopt);
+  EXPECT_TRUE(grind_settings.blacklist.empty());
+  EXPECT_EQ(sink_->Messages(), Lists{kNotFound});
+}
+
+TEST_F(SettingsLoaderTest, FifoNamedConfigIsNotFoundAndDoesNotBlock) {
+  std::filesystem::create_directories(ConfigPath().parent_path());
+  const std::string command = "mkfifo '" + ConfigPath().string() + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) {
+    GTEST_SKIP() << "no mkfifo here";
+  }
+  EXPECT_EQ(Load(), std::nullopt);
+  EXPECT_EQ(sink_->Messages(), Lists{kNotFound});
+}
+
+TEST_F(SettingsLoaderTest, SuccessiveLoadsReplaceTheLists) {
+  WriteConfig(R"({"Debug": true, "Whitelist": ["w1"], "Blacklist": ["b1", "b2"]})");
+  ASSERT_EQ(Load(), std::nullopt);
+  WriteConfig(R"({"Blacklist": ["b3"], "IgnoreList": ["i"]})");
+  ASSERT_EQ(Load(), std::nullopt);
+  EXPECT_TRUE(grind_settings.whitelist.empty());
+  EXPECT_EQ(grind_settings.blacklist, Lists{"b3"});
+  EXPECT_EQ(grind_settings.ignore_list, Lists{"i"});
+  EXPECT_TRUE(grind_settings.debug);
+}
+
+TEST_F(SettingsLoaderTest, FailedLoadAfterGoodOneEmptiesListsAndKeepsDebug) {
+  WriteConfig(R"({"Debug": true, "Blacklist": ["b"]})");
+  ASSERT_EQ(Load(), std::nullopt);
+  WriteConfig(R"({"Debug": false, "Blacklist": ["c"],)");
+  EXPECT_NE(Load(), std::nullopt);
+  EXPECT_TRUE(grind_settings.blacklist.empty());
+  EXPECT_TRUE(grind_settings.debug);
+  std::filesystem::remove(ConfigPath());
+  EXPECT_EQ(Load(), std::nullopt);  // nor does a missing file touch it
+  EXPECT_TRUE(grind_settings.debug);
+}
+
+TEST_F(SettingsLoaderTest, RethrowsTheLibrarysOwnException) {
+  WriteConfig(R"({"Debug": 1})");
+  try {
+    LoadSettings();
+    FAIL() << "no exception";
+  } catch (const nlohmann::json::type_error& error) {
+    EXPECT_EQ(error.id, 302);
+  }
+  WriteConfig("{");
+  EXPECT_THROW(LoadSettings(), nlohmann::json::parse_error);
+  WriteConfig("[1e400]");
+  EXPECT_THROW(LoadSettings(), nlohmann::json::out_of_range);
+}
+
+TEST_F(SettingsLoaderTest, BracesInTheErrorStayLiteral) {
+  WriteConfig("{\"a{}b");
+  const std::optional<std::string> error = Load();
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("last read: '\"a{}b'"), std::string::npos) << *error;
+  EXPECT_EQ(sink_->Messages()[0], Corrupted(*error));
+}
+
+TEST_F(SettingsLoaderTest, KeepsTheDocumentItRead) {
+  WriteConfig(R"({"Blacklist": ["b"], "Other": 3})");
+  ASSERT_EQ(Load(), std::nullopt);
+  EXPECT_EQ(settings_document, nlohmann::json::parse(R"({"Blacklist": ["b"], "Other": 3})"));
+}
+
+}  // namespace
