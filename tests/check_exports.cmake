@@ -1,5 +1,6 @@
 # Fails unless the plugin library exports exactly Plugin_Init and Plugin_Unload, under their plain names.
 # Called with -DLIBRARY=<file> -DTOOL=<nm or objdump> -DKIND=<elf or pe>.
+cmake_minimum_required(VERSION 3.25)
 if(KIND STREQUAL "elf")
   execute_process(COMMAND ${TOOL} -D --defined-only --format=posix ${LIBRARY}
                   OUTPUT_VARIABLE listing RESULT_VARIABLE status)

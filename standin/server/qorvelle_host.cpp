@@ -1,0 +1,493 @@
+// qorvelle-host: plays the AsaApi host and the game around the real plugin library, driven by a script.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <spdlog/details/log_msg.h>
+#include <spdlog/sinks/base_sink.h>
+
+#include "platform.h"
+#include "standin.h"
+
+#ifndef QORVELLE_PLUGIN_FILE_NAME
+#error "QORVELLE_PLUGIN_FILE_NAME names the plugin library built beside this program"
+#endif
+
+namespace {
+
+const char kHelp[] = R"(usage: qorvelle-host [--server-dir DIR] [--plugin FILE] [--trace] [SCRIPT]
+
+Plays the AsaApi host and the game around the Qorvelle plugin library: loads FILE
+(default: the plugin built beside this program) with the platform's loader, finds
+Plugin_Init and Plugin_Unload, and runs SCRIPT (default, or "-": standard input).
+DIR is what the host reports as its current directory (default: the working
+directory); the plugin reads DIR/ArkApi/Plugins/Qorvelle/config.json.
+
+Script: one command a line; blank lines and lines starting with # are skipped.
+TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
+  start                  call Plugin_Init         -> start: ok | start: exception: WHAT
+  stop                   call Plugin_Unload       -> stop: ok | stop: exception: WHAT
+  write-config TEXT      write config.json, one byte per character U+0000..U+00FF
+  remove-config          remove whatever stands at config.json
+  config-folder          replace config.json with an empty folder
+  add TEXT [bit=0|1] [engram] [blueprint] [no-owner] [bypass] [no-class]
+                         the game adds an item whose class's blueprint path is TEXT
+                                                  -> add: bit=B | add: error: WHAT
+  console [no-player]    the console command Qorvelle.Reload
+                                                  -> message: rgba(R,G,B,A) TEXT
+  rcon [ID]              the RCON command Qorvelle.Reload, request id ID (default 1)
+                                                  -> rcon: ID N TEXT
+
+Output: the lines that reach the host's log sinks, the result lines above, and
+with --trace a "trace: " line for each call of the plugin's into the host
+(command and detour registry, GetCurrentDir, GetClassBlueprint,
+GetPluginMessenger) and each entry of the game's own AddItem.
+
+The host keeps one handler per command name and one detour for AddItem: a
+repeated registration replaces the one in place, and removing what is not there
+does nothing. The blueprint path of a null class (no-class) is empty; the plugin
+passes such records through without asking for it.
+
+Exit status: 0 when every check held; 1 when an add failed its checks, a
+game-allocator block was still live at the end, or a block was freed twice or
+never allocated; 2 at once on a script error.
+)";
+
+void WriteLine(const std::string& line) {
+  std::string out = line;
+  out.push_back('\n');
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
+// The host's one shared sink: each line as its formatter makes it, on standard output.
+class StdoutSink : public spdlog::sinks::base_sink<std::mutex> {
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t buffer;
+    formatter_->format(msg, buffer);
+    std::string line(buffer.data(), buffer.size());
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+      line.pop_back();
+    }
+    WriteLine(line);
+  }
+  void flush_() override { std::fflush(stdout); }
+};
+
+struct ScriptError {
+  std::string message;
+};
+
+struct Word {
+  std::string text;      // as written
+  bool literal = false;  // a JSON string literal
+};
+
+void AppendUtf16(std::u16string& out, uint32_t cp) {
+  if (cp >= 0x10000) {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
+
+// A JSON string literal as UTF-16 code units; \u escapes stand for themselves,
+// unpaired surrogates included.
+std::u16string DecodeLiteral(const std::string& literal) {
+  std::u16string out;
+  const std::size_t end = literal.size() - 1;  // the closing quote
+  for (std::size_t i = 1; i < end;) {
+    const auto c = static_cast<unsigned char>(literal[i]);
+    if (c == '\\') {
+      if (i + 1 >= end) {
+        throw ScriptError{"unfinished escape in " + literal};
+      }
+      const char e = literal[i + 1];
+      i += 2;
+      switch (e) {
+        case '"': out.push_back(u'"'); break;
+        case '\\': out.push_back(u'\\'); break;
+        case '/': out.push_back(u'/'); break;
+        case 'b': out.push_back(u'\b'); break;
+        case 'f': out.push_back(u'\f'); break;
+        case 'n': out.push_back(u'\n'); break;
+        case 'r': out.push_back(u'\r'); break;
+        case 't': out.push_back(u'\t'); break;
+        case 'u': {
+          if (i + 4 > end) {
+            throw ScriptError{"short \\u escape in " + literal};
+          }
+          uint32_t unit = 0;
+          for (int k = 0; k < 4; ++k) {
+            const char h = literal[i + static_cast<std::size_t>(k)];
+            unit <<= 4;
+            if (h >= '0' && h <= '9') {
+              unit |= static_cast<uint32_t>(h - '0');
+            } else if (h >= 'a' && h <= 'f') {
+              unit |= static_cast<uint32_t>(h - 'a' + 10);
+            } else if (h >= 'A' && h <= 'F') {
+              unit |= static_cast<uint32_t>(h - 'A' + 10);
+            } else {
+              throw ScriptError{"bad \\u escape in " + literal};
+            }
+          }
+          out.push_back(static_cast<char16_t>(unit));
+          i += 4;
+          break;
+        }
+        default:
+          throw ScriptError{std::string("unknown escape \\") + e + " in " + literal};
+      }
+      continue;
+    }
+    if (c < 0x20) {
+      throw ScriptError{"control character inside " + literal};
+    }
+    // Raw UTF-8.
+    const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= end) {
+      throw ScriptError{"invalid UTF-8 in " + literal};
+    }
+    uint32_t cp = extra == 0 ? c : (c & (0x3Fu >> extra));
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(literal[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) {
+        throw ScriptError{"invalid UTF-8 in " + literal};
+      }
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    AppendUtf16(out, cp);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::vector<Word> SplitWords(const std::string& line) {
+  std::vector<Word> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') {
+      ++i;
+      continue;
+    }
+    Word word;
+    if (line[i] == '"') {
+      std::size_t j = i + 1;
+      while (j < line.size() && line[j] != '"') {
+        j += line[j] == '\\' ? 2 : 1;
+      }
+      if (j >= line.size()) {
+        throw ScriptError{"unterminated text: " + line.substr(i)};
+      }
+      word.text = line.substr(i, j + 1 - i);
+      word.literal = true;
+      i = j + 1;
+      if (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+        throw ScriptError{"text must be followed by a blank: " + line.substr(i)};
+      }
+    } else {
+      std::size_t j = i;
+      while (j < line.size() && line[j] != ' ' && line[j] != '\t') {
+        ++j;
+      }
+      word.text = line.substr(i, j - i);
+      i = j;
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+std::u16string TextArgument(const std::vector<Word>& words, std::size_t index) {
+  if (index >= words.size() || !words[index].literal) {
+    throw ScriptError{words[0].text + " needs a TEXT argument (a JSON string literal)"};
+  }
+  return DecodeLiteral(words[index].text);
+}
+
+void ExpectArguments(const std::vector<Word>& words, std::size_t most) {
+  if (words.size() > most + 1) {
+    throw ScriptError{"too many arguments for " + words[0].text};
+  }
+}
+
+int32_t ParseRequestId(const std::string& text) {
+  std::size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used, 10);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || value < INT32_MIN || value > INT32_MAX) {
+    throw ScriptError{"request id is not a signed 32-bit integer: " + text};
+  }
+  return static_cast<int32_t>(value);
+}
+
+class Host {
+ public:
+  Host(std::string server_dir, PluginEntryPoints plugin) : server_dir_(std::move(server_dir)), plugin_(plugin) {}
+
+  void Run(const std::vector<Word>& words) {
+    const std::string& command = words[0].text;
+    if (command == "start" || command == "stop") {
+      ExpectArguments(words, 0);
+      Call(command, command == "start" ? plugin_.init : plugin_.unload);
+    } else if (command == "write-config") {
+      ExpectArguments(words, 1);
+      WriteConfig(TextArgument(words, 1));
+    } else if (command == "remove-config") {
+      ExpectArguments(words, 0);
+      std::filesystem::remove_all(ConfigPath());
+    } else if (command == "config-folder") {
+      ExpectArguments(words, 0);
+      std::filesystem::remove_all(ConfigPath());
+      std::filesystem::create_directories(ConfigPath());
+    } else if (command == "add") {
+      Add(words);
+    } else if (command == "console") {
+      Console(words);
+    } else if (command == "rcon") {
+      Rcon(words);
+    } else {
+      throw ScriptError{"unknown command: " + command};
+    }
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  std::filesystem::path ConfigPath() const {
+    return std::filesystem::u8path(server_dir_) / "ArkApi" / "Plugins" / "Qorvelle" / "config.json";
+  }
+
+  static void Call(const std::string& name, void (*entry_point)()) {
+    try {
+      entry_point();
+    } catch (const std::exception& error) {
+      WriteLine(name + ": exception: " + error.what());
+      return;
+    } catch (...) {
+      WriteLine(name + ": exception: (not a std::exception)");
+      return;
+    }
+    WriteLine(name + ": ok");
+  }
+
+  void WriteConfig(const std::u16string& text) const {
+    std::string bytes;
+    for (const char16_t unit : text) {
+      if (unit > 0xFF) {
+        throw ScriptError{"write-config takes characters U+0000..U+00FF only"};
+      }
+      bytes.push_back(static_cast<char>(unit));
+    }
+    std::filesystem::remove_all(ConfigPath());
+    std::filesystem::create_directories(ConfigPath().parent_path());
+    std::ofstream(ConfigPath(), std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  void Add(const std::vector<Word>& words) {
+    standin::AddItemRequest request;
+    request.path = TextArgument(words, 1);
+    for (std::size_t i = 2; i < words.size(); ++i) {
+      const std::string& flag = words[i].text;
+      if (flag == "bit=0" || flag == "bit=1") {
+        request.force_prevent = flag == "bit=1";
+      } else if (flag == "engram") {
+        request.engram = true;
+      } else if (flag == "blueprint") {
+        request.blueprint = true;
+      } else if (flag == "no-owner") {
+        request.owner = false;
+      } else if (flag == "bypass") {
+        request.bypass = true;
+      } else if (flag == "no-class") {
+        request.has_class = false;
+      } else {
+        throw ScriptError{"unknown flag for add: " + flag};
+      }
+    }
+    const standin::AddItemOutcome outcome = standin::AddItem(request);
+    if (!outcome.error.empty()) {
+      failed_ = true;
+      std::cerr << "qorvelle-host: add: " << outcome.error << "\n";
+      WriteLine("add: error: " + outcome.error);
+      return;
+    }
+    WriteLine(std::string("add: bit=") + (outcome.force_prevent ? "1" : "0"));
+  }
+
+  static void Console(const std::vector<Word>& words) {
+    ExpectArguments(words, 1);
+    bool with_player = true;
+    if (words.size() == 2) {
+      if (words[1].text != "no-player") {
+        throw ScriptError{"unknown flag for console: " + words[1].text};
+      }
+      with_player = false;
+    }
+    APlayerController player;
+    const std::size_t before = standin::Messages().size();
+    if (!standin::DispatchConsoleCommand(u"Qorvelle.Reload", with_player ? &player : nullptr)) {
+      WriteLine("console: unknown command");
+      return;
+    }
+    const std::vector<standin::ColoredMessage> messages = standin::Messages();
+    for (std::size_t i = before; i < messages.size(); ++i) {
+      const MessageColor& c = messages[i].color;
+      WriteLine(fmt::format("message: rgba({},{},{},{}) {}", c.r, c.g, c.b, c.a, standin::ToUtf8(messages[i].text)));
+    }
+  }
+
+  static void Rcon(const std::vector<Word>& words) {
+    ExpectArguments(words, 1);
+    const int32_t id = words.size() == 2 ? ParseRequestId(words[1].text) : 1;
+    RCONClientConnection connection{1};
+    const std::size_t before = standin::RconReplies().size();
+    if (!standin::DispatchRconCommand(u"Qorvelle.Reload", &connection, id)) {
+      WriteLine("rcon: unknown command");
+      return;
+    }
+    const std::vector<standin::RconReply> replies = standin::RconReplies();
+    for (std::size_t i = before; i < replies.size(); ++i) {
+      WriteLine(fmt::format("rcon: {} {} {}", replies[i].request_id, replies[i].n, standin::ToUtf8(replies[i].text)));
+    }
+  }
+
+  std::string server_dir_;
+  PluginEntryPoints plugin_;
+  bool failed_ = false;
+};
+
+void TraceCall(const std::string& op, const std::string& detail) {
+  static const std::set<std::string> with_detail = {"RegisterConsoleCommand",   "RegisterRconCommand",
+                                                    "UnregisterConsoleCommand", "UnregisterRconCommand",
+                                                    "InstallDetour",            "RemoveDetour"};
+  static const std::set<std::string> bare = {"GetCurrentDir", "GetClassBlueprint", "GetPluginMessenger", "AddItem"};
+  if (with_detail.count(op) != 0) {
+    WriteLine("trace: " + op + " " + detail);
+  } else if (bare.count(op) != 0) {
+    WriteLine("trace: " + op);
+  }
+}
+
+std::string DropTrailingSeparators(std::string dir) {
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) {
+    dir.pop_back();
+  }
+  return dir;
+}
+
+int Usage(const std::string& message) {
+  std::cerr << "qorvelle-host: " << message << "\n(see qorvelle-host --help)\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string server_dir;
+  std::string plugin_file;
+  std::string script_file = "-";
+  bool trace = false;
+  bool script_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (arg == "--trace") {
+      trace = true;
+    } else if ((arg == "--server-dir" || arg == "--plugin") && i + 1 < argc) {
+      (arg == "--server-dir" ? server_dir : plugin_file) = argv[++i];
+    } else if (arg.rfind("--", 0) == 0) {
+      return Usage("unknown option or missing value: " + arg);
+    } else if (!script_given) {
+      script_file = arg;
+      script_given = true;
+    } else {
+      return Usage("more than one SCRIPT given");
+    }
+  }
+
+  std::error_code error;
+  server_dir = server_dir.empty() ? std::filesystem::current_path(error).generic_u8string()
+                                  : std::filesystem::absolute(std::filesystem::u8path(server_dir), error)
+                                        .generic_u8string();
+  server_dir = DropTrailingSeparators(server_dir);
+  plugin_file = plugin_file.empty()
+                    ? (std::filesystem::u8path(ExecutableDir()) / QORVELLE_PLUGIN_FILE_NAME).u8string()
+                    : std::filesystem::absolute(std::filesystem::u8path(plugin_file), error).u8string();
+
+  std::ifstream script_stream;
+  if (script_file != "-") {
+    script_stream.open(std::filesystem::u8path(script_file), std::ios::binary);
+    if (!script_stream.is_open()) {
+      return Usage("cannot read the script " + script_file);
+    }
+  }
+  std::istream& script = script_file == "-" ? std::cin : script_stream;
+
+  standin::Reset();
+  standin::SetRecording(false);
+  standin::SetCurrentDir(server_dir);
+  standin::LogSinks().push_back(std::make_shared<StdoutSink>());
+  if (trace) {
+    standin::SetCallObserver(&TraceCall);
+  }
+
+  PluginEntryPoints plugin;
+  std::string load_error;
+  if (!LoadPluginLibrary(plugin_file, plugin, load_error)) {
+    std::cerr << "qorvelle-host: cannot load the plugin " << plugin_file << ": " << load_error << "\n";
+    return 2;
+  }
+
+  Host host(server_dir, plugin);
+  std::string line;
+  for (int number = 1; std::getline(script, line); ++number) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') {
+      continue;
+    }
+    try {
+      host.Run(SplitWords(line));
+    } catch (const ScriptError& script_error) {
+      std::cerr << "qorvelle-host: line " << number << ": " << script_error.message << "\n";
+      return 2;
+    }
+  }
+
+  bool failed = host.failed();
+  standin::SetCallObserver(nullptr);
+  if (standin::LiveBlocks() != 0) {
+    std::cerr << "qorvelle-host: " << standin::LiveBlocks() << " game-allocator block(s) still live at exit\n";
+    failed = true;
+  }
+  for (const std::string& violation : standin::Violations()) {
+    std::cerr << "qorvelle-host: " << violation << "\n";
+    failed = true;
+  }
+  return failed ? 1 : 0;
+}

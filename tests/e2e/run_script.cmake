@@ -1,0 +1,38 @@
+# Runs qorvelle-host on one script in a fresh server folder and compares its output, timestamps masked.
+# -DHOST= -DPLUGIN= -DSCRIPT= -DEXPECTED= -DWORK_DIR= [-DSERVER=<folder to start from>] [-DEMULATOR=]
+# A script line "# args: ..." adds options; "-" among them feeds the script on standard input.
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+if(SERVER)
+  file(COPY ${SERVER}/ DESTINATION ${WORK_DIR})
+endif()
+
+file(STRINGS ${SCRIPT} args_line REGEX "^# args: ")
+string(REGEX REPLACE "^# args: " "" args "${args_line}")
+separate_arguments(args)
+set(input_file "")
+if("-" IN_LIST args)
+  set(input_file INPUT_FILE ${SCRIPT})
+else()
+  list(APPEND args ${SCRIPT})
+endif()
+
+execute_process(COMMAND ${EMULATOR} ${HOST} --server-dir ${WORK_DIR} --plugin ${PLUGIN} ${args}
+                ${input_file}
+                WORKING_DIRECTORY ${WORK_DIR}
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+
+string(REPLACE "\r\n" "\n" output "${output}")
+string(REGEX REPLACE "(^|\n)[0-9][0-9]/[0-9][0-9]/[0-9][0-9] [0-9][0-9]:[0-9][0-9] " "\\1MM/DD/YY HH:MM " output
+       "${output}")
+string(APPEND output "exit: ${status}\n")
+file(READ ${EXPECTED} expected)
+
+if(NOT output STREQUAL expected)
+  file(WRITE ${WORK_DIR}/actual.out "${output}")
+  message(FATAL_ERROR "output of ${SCRIPT} differs from ${EXPECTED}\n"
+                      "--- expected\n${expected}--- actual (also in ${WORK_DIR}/actual.out)\n${output}"
+                      "--- standard error\n${errors}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})

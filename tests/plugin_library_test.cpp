@@ -1,0 +1,35 @@
+// The plugin library loaded by the platform's own loader, as a host loads it.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform.h"
+#include "standin.h"
+
+#ifndef QORVELLE_PLUGIN_FILE
+#error "QORVELLE_PLUGIN_FILE names the built plugin library"
+#endif
+
+namespace {
+
+TEST(PluginLibraryTest, ConsoleReplyNamesThePluginsOwnFile) {
+  standin::Reset();
+  const std::string library = QORVELLE_PLUGIN_FILE;
+  PluginEntryPoints plugin;
+  std::string error;
+  ASSERT_TRUE(LoadPluginLibrary(library, plugin, error)) << error;
+
+  plugin.init();
+  APlayerController player;
+  ASSERT_TRUE(standin::DispatchConsoleCommand(u"Qorvelle.Reload", &player));
+  plugin.unload();
+
+  ASSERT_EQ(standin::MessengerPaths().size(), 1U);
+  const std::filesystem::path reported = std::filesystem::u8path(standin::ToUtf8(standin::MessengerPaths()[0]));
+  EXPECT_TRUE(std::filesystem::equivalent(reported, std::filesystem::u8path(library))) << reported;
+  EXPECT_EQ(standin::LiveBlocks(), 0U);
+  EXPECT_TRUE(standin::Violations().empty());
+}
+
+}  // namespace
