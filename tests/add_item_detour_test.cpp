@@ -10,7 +10,8 @@
 
 namespace {
 
-const std::u16string kStone = u"/Game/PrimalEarth/CoreBlueprints/Resources/PrimalItemResource_Stone.PrimalItemResource_Stone_C";
+const std::u16string kStone =
+    u"/Game/PrimalEarth/CoreBlueprints/Resources/PrimalItemResource_Stone.PrimalItemResource_Stone_C";
 
 class AddItemDetourTest : public PluginTest {
  protected:
@@ -48,15 +49,22 @@ TEST_F(AddItemDetourTest, PassesThroughWithoutLookingFurther) {
   };
   const PassThroughCase cases[] = {
       {"TenthParameterTrue", request([](auto& r) { r.bypass = true; }), {"AddItem"}},
-      {"TenthParameterTrueEvenWithoutOwner", request([](auto& r) { r.bypass = r.engram = true; r.owner = false; }),
+      {"TenthParameterTrueEvenWithoutOwner",
+       request([](auto& r) {
+         r.bypass = r.engram = true;
+         r.owner = false;
+       }),
        {"AddItem"}},
       {"NoOwningController", request([](auto& r) { r.owner = false; }), {owner, "GetOwnerController", "AddItem"}},
-      {"Engram", request([](auto& r) { r.engram = r.blueprint = true; }),
+      {"Engram",
+       request([](auto& r) { r.engram = r.blueprint = true; }),
        {owner, "GetOwnerController", "GetBitField FItemNetInfo.bIsEngram", "AddItem"}},
-      {"Blueprint", request([](auto& r) { r.blueprint = true; }),
+      {"Blueprint",
+       request([](auto& r) { r.blueprint = true; }),
        {owner, "GetOwnerController", "GetBitField FItemNetInfo.bIsEngram", "GetBitField FItemNetInfo.bIsBlueprint",
         "AddItem"}},
-      {"NullClass", request([](auto& r) { r.has_class = false; }),
+      {"NullClass",
+       request([](auto& r) { r.has_class = false; }),
        {owner, "GetOwnerController", "GetBitField FItemNetInfo.bIsEngram", "GetBitField FItemNetInfo.bIsBlueprint",
         "GetAddress FItemNetInfo.ItemArchetype", "AddItem"}},
   };
@@ -168,8 +176,7 @@ TEST_F(AddItemDetourTest, EmptyPathIsJudgedLikeAnyOther) {
   const standin::AddItemOutcome outcome = standin::AddItem(request);
   EXPECT_EQ(outcome.error, "");
   EXPECT_FALSE(outcome.force_prevent);
-  EXPECT_EQ(sink_->Messages(),
-            std::vector<std::string>{"info: Item  is not in the ignore list. Allowing grinding."});
+  EXPECT_EQ(sink_->Messages(), std::vector<std::string>{"info: Item  is not in the ignore list. Allowing grinding."});
 }
 
 TEST_F(AddItemDetourTest, RemovedDetourIsNoLongerEntered) {

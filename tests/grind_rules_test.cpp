@@ -33,6 +33,8 @@ struct MatchCase {
 };
 
 TEST_F(GrindRulesTest, EntryMatchesPath) {
+  // One case a row reads better than one field a line.
+  // clang-format off
   const MatchCase cases[] = {
       {"EmptyEntryEmptyPath", "", u"", true},
       {"EmptyEntry", "", u"/Game/Stone", true},
@@ -58,6 +60,7 @@ TEST_F(GrindRulesTest, EntryMatchesPath) {
       {"HighUnitInPathBesideMatch", "stone", u"\u00E9Stone\U0001F600", true},
       {"PathEmbeddedNulSearchedPast", "wood", u"/Game\0Wood"s, true},
   };
+  // clang-format on
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(c.name);
     const FString path = Path(c.path);
@@ -89,6 +92,8 @@ struct EvaluationCase {
 TEST_F(GrindRulesTest, OrderOfEvaluationAndDebugLines) {
   const std::u16string stone = u"/Game/PrimalItemResource_Stone.PrimalItemResource_Stone_C";
   const std::string n = "Item /Game/PrimalItemResource_Stone.PrimalItemResource_Stone_C";
+  // One case a row reads better than one field a line.
+  // clang-format off
   const EvaluationCase cases[] = {
       {"AllListsEmptyAllows", {}, stone, false, GrindVerdict::Allow,
        {"info: " + n + " is not in the ignore list. Allowing grinding."}, 0},
@@ -119,6 +124,7 @@ TEST_F(GrindRulesTest, OrderOfEvaluationAndDebugLines) {
       {"EmptyPath", {}, u"", false, GrindVerdict::Allow,
        {"info: Item  is not in the ignore list. Allowing grinding."}, 0},
   };
+  // clang-format on
   for (const EvaluationCase& c : cases) {
     for (const bool debug : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (debug ? " with debug" : " without debug"));

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
@@ -16,8 +16,8 @@
 
 namespace {
 
-const std::vector<std::string> kSteps = {"GetLogSinks", "GetCommands", "Register", "Unregister",
-                                         "GetCurrentDir", "GetHooks", "InstallDetour", "RemoveDetour"};
+const std::vector<std::string> kSteps = {"GetLogSinks",   "GetCommands", "Register",      "Unregister",
+                                         "GetCurrentDir", "GetHooks",    "InstallDetour", "RemoveDetour"};
 const std::string kSignature = kAddItemSignature;
 
 class LifecycleTest : public PluginTest {
@@ -29,8 +29,8 @@ TEST_F(LifecycleTest, StartsInOrderWithoutAFile) {
   Plugin_Init();
   EXPECT_EQ(CallsSince(0, kSteps),
             (std::vector<std::string>{"GetLogSinks", "GetCommands", "RegisterConsoleCommand Qorvelle.Reload",
-                                      "GetCommands", "RegisterRconCommand Qorvelle.Reload", "GetCurrentDir",
-                                      "GetHooks", "InstallDetour " + kSignature}));
+                                      "GetCommands", "RegisterRconCommand Qorvelle.Reload", "GetCurrentDir", "GetHooks",
+                                      "InstallDetour " + kSignature}));
   EXPECT_EQ(sink_->Messages(),
             std::vector<std::string>{"warning: Qorvelle config file not found. Using default settings."});
   EXPECT_TRUE(standin::DetourInstalled());
@@ -48,10 +48,10 @@ TEST_F(LifecycleTest, StopsInOrder) {
   Plugin_Init();
   const std::size_t first = standin::Calls().size();
   Plugin_Unload();
-  EXPECT_EQ(CallsSince(first, kSteps),
-            (std::vector<std::string>{"GetCommands", "UnregisterConsoleCommand Qorvelle.Reload", "GetCommands",
-                                      "UnregisterRconCommand Qorvelle.Reload", "GetHooks",
-                                      "RemoveDetour " + kSignature}));
+  EXPECT_EQ(
+      CallsSince(first, kSteps),
+      (std::vector<std::string>{"GetCommands", "UnregisterConsoleCommand Qorvelle.Reload", "GetCommands",
+                                "UnregisterRconCommand Qorvelle.Reload", "GetHooks", "RemoveDetour " + kSignature}));
   EXPECT_FALSE(standin::DetourInstalled());
   EXPECT_FALSE(standin::HasConsoleCommand(u"Qorvelle.Reload"));
   EXPECT_NE(PluginLog(), nullptr);  // the logger lives on until the library goes

@@ -40,7 +40,8 @@ TEST_F(ReloadCommandsTest, AddsConsoleFirstAndRemovesUnderTheSameName) {
     SCOPED_TRACE(add ? "add" : "remove");
     const std::size_t first = standin::Calls().size();
     SetReloadCommands(add);
-    const std::vector<std::string> calls = CallsSince(first, {"GetCommands", "Register", "Unregister", "FString", "Free"});
+    const std::vector<std::string> calls =
+        CallsSince(first, {"GetCommands", "Register", "Unregister", "FString", "Free"});
     ASSERT_EQ(calls.size(), 6U);
     const std::string block = calls[0].substr(calls[0].find('#'));
     const std::string verb = add ? "Register" : "Unregister";
@@ -63,11 +64,14 @@ TEST_F(ReloadCommandsTest, ConsoleAnswersInGreenOrRed) {
   const Case cases[] = {
       {"ValidFile", R"({"Blacklist": ["b"]})", u"Config Reloaded.", {0, 1, 0, 1}},
       {"MissingFile", nullptr, u"Config Reloaded.", {0, 1, 0, 1}},
-      {"BrokenFileWithBracesInError", "{\"a{}b",
+      {"BrokenFileWithBracesInError",
+       "{\"a{}b",
        u"Failed to reload config. ERROR: [json.exception.parse_error.101] parse error at line 1, column 7: syntax "
-       u"error while parsing object key - invalid string: missing closing quote; last read: '\"a{}b'; expected string literal",
+       u"error while parsing object key - invalid string: missing closing quote; last read: '\"a{}b'; expected string "
+       u"literal",
        {1, 0, 0, 1}},
-      {"WrongDebug", R"({"Debug": "yes"})",
+      {"WrongDebug",
+       R"({"Debug": "yes"})",
        u"Failed to reload config. ERROR: [json.exception.type_error.302] type must be boolean, but is string",
        {1, 0, 0, 1}},
   };

@@ -52,6 +52,8 @@ struct FileCase {
 
 TEST_F(SettingsLoaderTest, ReadsFilesAsTheLibraryDoes) {
   const std::string p101 = "[json.exception.parse_error.101] parse error at line ";
+  // One case a row reads better than one field a line.
+  // clang-format off
   const FileCase cases[] = {
       {"NoFile", std::nullopt, std::nullopt, {}, {}, {}, true},
       {"AllKeys",
@@ -98,6 +100,7 @@ TEST_F(SettingsLoaderTest, ReadsFilesAsTheLibraryDoes) {
       {"NumberOverflowingDouble", R"({"Blacklist": ["b"], "x": 1e999})",
        "[json.exception.out_of_range.406] number overflow parsing '1e999'", {}, {}, {}, true},
   };
+  // clang-format on
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
     grind_settings = GrindSettings{true, {"old"}, {"old"}, {"old"}};

@@ -38,8 +38,8 @@ UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& i
     // null class is not to be relied on.
     if (UClass* item_class = ItemClass(item)) {
       path = AsaApi::IApiUtils::GetClassBlueprint(item_class);
-      const GrindVerdict verdict = EvaluateGrindRules(
-          path, [&item] { return GetBitField(&item, "FItemNetInfo.bForcePreventGrinding").Get(); });
+      const GrindVerdict verdict =
+          EvaluateGrindRules(path, [&item] { return GetBitField(&item, "FItemNetInfo.bForcePreventGrinding").Get(); });
       if (verdict == GrindVerdict::ForcePrevent) {
         GetBitField(&item, "FItemNetInfo.bForcePreventGrinding").Set();
       } else if (verdict == GrindVerdict::Allow) {

@@ -57,8 +57,7 @@ class PluginMessenger {
  public:
   virtual ~PluginMessenger() = default;
   // Shows `message` to `player` in `color`; the message stays the caller's.
-  virtual void SendColoredMessage(APlayerController* player, const MessageColor& color,
-                                  const FString& message) = 0;
+  virtual void SendColoredMessage(APlayerController* player, const MessageColor& color, const FString& message) = 0;
 };
 
 class IApiUtils {
@@ -113,9 +112,9 @@ ASAAPI_API std::string GetCurrentDir();
 inline constexpr const char kAddItemSignature[] =
     "UPrimalInventoryComponent.AddItem(FItemNetInfo&,bool,bool,bool,FItemNetID*,bool,bool,bool,"
     "AShooterCharacter*,bool,bool,bool,bool,bool,bool)";
-using AddItemFn = UPrimalItem* (*)(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3,
-                                   bool p4, FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9,
-                                   bool p10, bool p11, bool p12, bool p13, bool p14, bool p15);
+using AddItemFn = UPrimalItem* (*)(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
+                                   FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11,
+                                   bool p12, bool p13, bool p14, bool p15);
 
 inline constexpr const char kGetOwnerControllerName[] = "UPrimalInventoryComponent.GetOwnerController()";
 using GetOwnerControllerFn = AController* (*)(UPrimalInventoryComponent* inventory);

@@ -168,8 +168,8 @@ struct AddItemCall {
 thread_local AddItemCall* current_add_item = nullptr;
 
 UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
-                         FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11,
-                         bool p12, bool p13, bool p14, bool p15) {
+                         FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11, bool p12,
+                         bool p13, bool p14, bool p15) {
   Record("AddItem");
   AddItemCall* call = current_add_item;
   if (call == nullptr) {
@@ -532,8 +532,7 @@ AddItemOutcome AddItem(const AddItemRequest& request) {
   current_add_item = &call;
   UPrimalItem* returned = target(&inventory, item, call.params[2], call.params[3], call.params[4], call.p5,
                                  call.params[6], call.params[7], call.params[8], call.p9, call.params[10],
-                                 call.params[11], call.params[12], call.params[13], call.params[14],
-                                 call.params[15]);
+                                 call.params[11], call.params[12], call.params[13], call.params[14], call.params[15]);
   current_add_item = nullptr;
   if (!outcome.game_called) {
     outcome.error = "the game's AddItem was never called";

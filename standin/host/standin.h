@@ -76,8 +76,7 @@ struct RconReply {
 
 // Run the handler registered under `name`; false when there is none.
 STANDIN_API bool DispatchConsoleCommand(const std::u16string& name, APlayerController* player);
-STANDIN_API bool DispatchRconCommand(const std::u16string& name, RCONClientConnection* connection,
-                                     int32_t request_id);
+STANDIN_API bool DispatchRconCommand(const std::u16string& name, RCONClientConnection* connection, int32_t request_id);
 STANDIN_API bool HasConsoleCommand(const std::u16string& name);
 STANDIN_API bool HasRconCommand(const std::u16string& name);
 STANDIN_API bool DetourInstalled();

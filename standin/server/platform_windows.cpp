@@ -13,8 +13,7 @@ bool LoadPluginLibrary(const std::string& file, PluginEntryPoints& entry_points,
     return false;
   }
   entry_points.init = reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "Plugin_Init")));
-  entry_points.unload =
-      reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "Plugin_Unload")));
+  entry_points.unload = reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "Plugin_Unload")));
   if (entry_points.init == nullptr || entry_points.unload == nullptr) {
     error = file + " does not export Plugin_Init and Plugin_Unload";
     return false;

@@ -150,8 +150,7 @@ std::u16string DecodeLiteral(const std::string& literal) {
           i += 4;
           break;
         }
-        default:
-          throw ScriptError{std::string("unknown escape \\") + e + " in " + literal};
+        default: throw ScriptError{std::string("unknown escape \\") + e + " in " + literal};
       }
       continue;
     }
@@ -377,9 +376,9 @@ class Host {
 };
 
 void TraceCall(const std::string& op, const std::string& detail) {
-  static const std::set<std::string> with_detail = {"RegisterConsoleCommand",   "RegisterRconCommand",
-                                                    "UnregisterConsoleCommand", "UnregisterRconCommand",
-                                                    "InstallDetour",            "RemoveDetour"};
+  static const std::set<std::string> with_detail = {
+      "RegisterConsoleCommand", "RegisterRconCommand", "UnregisterConsoleCommand",
+      "UnregisterRconCommand",  "InstallDetour",       "RemoveDetour"};
   static const std::set<std::string> bare = {"GetCurrentDir", "GetClassBlueprint", "GetPluginMessenger", "AddItem"};
   if (with_detail.count(op) != 0) {
     WriteLine("trace: " + op + " " + detail);
@@ -429,13 +428,12 @@ int main(int argc, char** argv) {
   }
 
   std::error_code error;
-  server_dir = server_dir.empty() ? std::filesystem::current_path(error).generic_u8string()
-                                  : std::filesystem::absolute(std::filesystem::u8path(server_dir), error)
-                                        .generic_u8string();
+  server_dir = server_dir.empty()
+                   ? std::filesystem::current_path(error).generic_u8string()
+                   : std::filesystem::absolute(std::filesystem::u8path(server_dir), error).generic_u8string();
   server_dir = DropTrailingSeparators(server_dir);
-  plugin_file = plugin_file.empty()
-                    ? (std::filesystem::u8path(ExecutableDir()) / QORVELLE_PLUGIN_FILE_NAME).u8string()
-                    : std::filesystem::absolute(std::filesystem::u8path(plugin_file), error).u8string();
+  plugin_file = plugin_file.empty() ? (std::filesystem::u8path(ExecutableDir()) / QORVELLE_PLUGIN_FILE_NAME).u8string()
+                                    : std::filesystem::absolute(std::filesystem::u8path(plugin_file), error).u8string();
 
   std::ifstream script_stream;
   if (script_file != "-") {

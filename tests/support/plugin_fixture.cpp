@@ -3,9 +3,9 @@
 
 #include <atomic>
 #include <cctype>
-#include <random>
 #include <fstream>
 #include <mutex>
+#include <random>
 
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
@@ -23,8 +23,9 @@ std::filesystem::path NewServerDir() {
   for (char c : test) {
     name.push_back(std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_');
   }
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("qorvelle-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++) + "-" + name);
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("qorvelle-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++) + "-" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -1,4 +1,5 @@
-// The fixture every plugin test starts from: a clean stand-in host, clean plugin state, and the allocator checks at the end.
+// The fixture every plugin test starts from: a clean stand-in host, clean plugin state, and the allocator checks at the
+// end.
 #pragma once
 
 #include <filesystem>
