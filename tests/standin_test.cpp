@@ -43,11 +43,12 @@ TEST_F(StandinDeathTest, StringsCountTheirTerminatorAndEmptyHasNoBuffer) {
 TEST_F(StandinDeathTest, MovedStringOwnsTheOnlyBuffer) {
   FString a("abc");
   FString b(std::move(a));
-  EXPECT_EQ(a.data, nullptr);
+  // The moved-from state is what is under test.
+  EXPECT_EQ(a.data, nullptr);  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(a.count, 0);
   FString c;
   c = std::move(b);
-  EXPECT_EQ(b.data, nullptr);
+  EXPECT_EQ(b.data, nullptr);  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(c.Length(), 3);
   EXPECT_EQ(standin::LiveBlocks(), 1U);
 }

@@ -21,9 +21,7 @@ bool HasOwnerController(UPrimalInventoryComponent* inventory) {
 }
 
 UClass* ItemClass(FItemNetInfo& item) {
-  UClass* item_class;
-  std::memcpy(&item_class, GetAddress(&item, "FItemNetInfo.ItemArchetype"), sizeof(item_class));
-  return item_class;
+  return *static_cast<UClass**>(GetAddress(&item, "FItemNetInfo.ItemArchetype"));
 }
 
 }  // namespace

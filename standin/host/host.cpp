@@ -25,7 +25,6 @@ namespace {
 
 struct Block {
   uint64_t id;
-  uint64_t size;
 };
 
 struct Messenger;
@@ -85,7 +84,7 @@ void* Allocate(uint64_t size, uint64_t* id_out) {
   State& state = TheState();
   const std::lock_guard<std::mutex> lock(state.mutex);
   const uint64_t id = state.next_block_id++;
-  state.live_blocks[block] = Block{id, size};
+  state.live_blocks[block] = Block{id};
   *id_out = id;
   return block;
 }

@@ -188,7 +188,7 @@ std::vector<Word> SplitWords(const std::string& line) {
     if (line[i] == '"') {
       std::size_t j = i + 1;
       while (j < line.size() && line[j] != '"') {
-        j += line[j] == '\\' ? 2 : 1;
+        j += line[j] == '\\' ? 2U : 1U;
       }
       if (j >= line.size()) {
         throw ScriptError{"unterminated text: " + line.substr(i)};
