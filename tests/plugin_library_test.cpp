@@ -28,8 +28,7 @@ TEST(PluginLibraryTest, ConsoleReplyNamesThePluginsOwnFile) {
   ASSERT_EQ(standin::MessengerPaths().size(), 1U);
   const std::filesystem::path reported = std::filesystem::u8path(standin::ToUtf8(standin::MessengerPaths()[0]));
   EXPECT_TRUE(std::filesystem::equivalent(reported, std::filesystem::u8path(library))) << reported;
-  EXPECT_EQ(standin::LiveBlocks(), 0U);
-  EXPECT_TRUE(standin::Violations().empty());
+  EXPECT_EQ(standin::AllocatorReport(), "");
 }
 
 }  // namespace

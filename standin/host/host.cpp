@@ -487,6 +487,18 @@ std::vector<std::string> Violations() {
   return TheState().violations;
 }
 
+std::string AllocatorReport() {
+  std::string report;
+  const std::size_t live = LiveBlocks();
+  if (live != 0) {
+    report = std::to_string(live) + " game-allocator block(s) still live";
+  }
+  for (const std::string& violation : Violations()) {
+    report += (report.empty() ? "" : "; ") + violation;
+  }
+  return report;
+}
+
 AddItemOutcome AddItem(const AddItemRequest& request) {
   AController owner{7};
   UPrimalInventoryComponent inventory;

@@ -38,6 +38,9 @@ STANDIN_API void SetCallObserver(std::function<void(const std::string& op, const
 STANDIN_API std::size_t LiveBlocks();
 // Every misuse seen: a free of a block that is not live, a free of null.
 STANDIN_API std::vector<std::string> Violations();
+// The check every test ends with: empty when no block is live and no misuse was
+// seen, otherwise what is wrong, in one line.
+STANDIN_API std::string AllocatorReport();
 
 // ---- the game's AddItem ----------------------------------------------------
 struct AddItemRequest {

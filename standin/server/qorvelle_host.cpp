@@ -479,12 +479,9 @@ int main(int argc, char** argv) {
 
   bool failed = host.failed();
   standin::SetCallObserver(nullptr);
-  if (standin::LiveBlocks() != 0) {
-    std::cerr << "qorvelle-host: " << standin::LiveBlocks() << " game-allocator block(s) still live at exit\n";
-    failed = true;
-  }
-  for (const std::string& violation : standin::Violations()) {
-    std::cerr << "qorvelle-host: " << violation << "\n";
+  const std::string allocator = standin::AllocatorReport();
+  if (!allocator.empty()) {
+    std::cerr << "qorvelle-host: at exit: " << allocator << "\n";
     failed = true;
   }
   return failed ? 1 : 0;

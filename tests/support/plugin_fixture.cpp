@@ -33,10 +33,7 @@ std::filesystem::path NewServerDir() {
 
 }  // namespace
 
-void ExpectAllocatorClean() {
-  EXPECT_EQ(standin::LiveBlocks(), 0U) << "game-allocator blocks still live";
-  EXPECT_TRUE(standin::Violations().empty()) << "allocator misuse: " << standin::Violations().front();
-}
+void ExpectAllocatorClean() { EXPECT_EQ(standin::AllocatorReport(), ""); }
 
 PluginTest::PluginTest() : server_dir_(NewServerDir()) {
   ResetPluginState();

@@ -1,0 +1,93 @@
+// Any bytes as config.json: the loader returns or throws a std::exception, and keeps exactly what the file says.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/sinks/null_sink.h>
+
+#include "fuzz_check.h"
+#include "grinding/grind_rules.h"
+#include "settings/settings_loader.h"
+#include "shell/plugin_log.h"
+#include "standin.h"
+
+namespace {
+
+// One server folder per process, with the plugin logger writing nowhere.
+std::filesystem::path ConfigFile() {
+  static const std::filesystem::path file = [] {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qorvelle-fuzz-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir / "ArkApi/Plugins/Qorvelle");
+    standin::Reset();
+    standin::SetRecording(false);
+    standin::SetCurrentDir(dir.generic_u8string());
+    standin::LogSinks().push_back(std::make_shared<spdlog::sinks::null_sink_mt>());
+    CreatePluginLog();
+    return dir / "ArkApi/Plugins/Qorvelle/config.json";
+  }();
+  return file;
+}
+
+// The string elements of `key`'s array, as the file holds them.
+std::vector<std::string> StringsOf(const nlohmann::json& document, const char* key) {
+  std::vector<std::string> strings;
+  if (document.is_object() && document.contains(key) && document.at(key).is_array()) {
+    for (const nlohmann::json& element : document.at(key)) {
+      if (element.is_string()) {
+        strings.push_back(element.get<std::string>());
+      }
+    }
+  }
+  return strings;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::ofstream(ConfigFile(), std::ios::binary | std::ios::trunc) << bytes;
+
+  // nlohmann's own reading of the same bytes, as the reference.
+  nlohmann::json reference;
+  bool readable = true;
+  try {
+    std::istringstream in(bytes, std::ios::binary);
+    in >> reference;
+  } catch (const nlohmann::json::exception&) {
+    readable = false;
+  }
+  const bool has_debug = readable && reference.is_object() && reference.contains("Debug");
+  const bool boolean_debug = has_debug && reference.at("Debug").is_boolean();
+
+  const bool debug_before = (size % 2) == 0;
+  grind_settings = GrindSettings{debug_before, {"old"}, {"old"}, {"old"}};
+  bool threw = false;
+  try {
+    LoadSettings();
+  } catch (const std::exception&) {  // anything else escapes, and libFuzzer reports it
+    threw = true;
+  }
+
+  FUZZ_CHECK(threw == (!readable || (has_debug && !boolean_debug)));
+  if (threw) {
+    FUZZ_CHECK(grind_settings.whitelist.empty());
+    FUZZ_CHECK(grind_settings.blacklist.empty());
+    FUZZ_CHECK(grind_settings.ignore_list.empty());
+    FUZZ_CHECK(grind_settings.debug == debug_before);
+  } else {
+    FUZZ_CHECK(grind_settings.whitelist == StringsOf(reference, "Whitelist"));
+    FUZZ_CHECK(grind_settings.blacklist == StringsOf(reference, "Blacklist"));
+    FUZZ_CHECK(grind_settings.ignore_list == StringsOf(reference, "IgnoreList"));
+    FUZZ_CHECK(grind_settings.debug == (boolean_debug ? reference.at("Debug").get<bool>() : debug_before));
+  }
+  FUZZ_CHECK(standin::AllocatorReport().empty());
+  return 0;
+}

@@ -1,0 +1,104 @@
+// A reload while items are being added: no race, and every verdict is one that a whole settings file gives.
+#include <array>
+#include <atomic>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "grinding/add_item_detour.h"
+#include "grinding/grind_rules.h"
+#include "plugin_fixture.h"
+#include "settings/settings_loader.h"
+
+namespace {
+
+// Two files that judge the same paths differently, and one the loader rejects
+// (its settings are the empty lists).
+const std::array<std::string, 3> kFiles = {
+    R"({"Debug": true, "Blacklist": ["Element"], "Whitelist": ["Pick", "Hatchet"]})",
+    R"({"Debug": false, "Blacklist": ["Pick"], "IgnoreList": ["Element", "Ammo"]})",
+    R"({"Debug": 1, "Blacklist": ["Ammo"]})",
+};
+
+const std::array<std::u16string, 5> kPaths = {
+    u"/Game/PrimalItemResource_Element.PrimalItemResource_Element_C",
+    u"/Game/PrimalItem_WeaponMetalPick.PrimalItem_WeaponMetalPick_C",
+    u"/Game/PrimalItem_WeaponMetalHatchet.PrimalItem_WeaponMetalHatchet_C",
+    u"/Game/PrimalItemAmmo_ArrowStone.PrimalItemAmmo_ArrowStone_C",
+    u"/Game/PrimalItemResource_Wood.PrimalItemResource_Wood_C",
+};
+
+class ConcurrencyTest : public PluginTest {
+ protected:
+  ConcurrencyTest() {
+    CreateLogger();
+    InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem);
+    standin::SetRecording(false);
+  }
+
+  void Load(std::size_t file) {
+    WriteConfig(kFiles[file]);
+    try {
+      LoadSettings();
+    } catch (const std::exception&) {
+      // The rejected file: the lists are empty, which is one of the allowed states.
+    }
+  }
+
+  static bool BitSeen(const std::u16string& path, bool bit_before) {
+    standin::AddItemRequest request;
+    request.path = path;
+    request.force_prevent = bit_before;
+    const standin::AddItemOutcome outcome = standin::AddItem(request);
+    EXPECT_EQ(outcome.error, "");
+    return outcome.force_prevent;
+  }
+};
+
+TEST_F(ConcurrencyTest, ReloadDuringAdditionsGivesOnlyWholeFileVerdicts) {
+  // What each path gets under each file alone, for both starting bits.
+  std::map<std::pair<std::size_t, bool>, std::set<bool>> allowed;
+  for (std::size_t file = 0; file < kFiles.size(); ++file) {
+    Load(file);
+    for (std::size_t p = 0; p < kPaths.size(); ++p) {
+      for (const bool bit : {false, true}) {
+        allowed[{p, bit}].insert(BitSeen(kPaths[p], bit));
+      }
+    }
+  }
+
+  // Each reload rewrites the file, so the reloader alone writes it.
+  constexpr int kAdders = 4;
+  constexpr int kAddsPerThread = 3000;
+  constexpr int kReloads = 300;
+  const auto& expected = allowed;  // read-only from here on, by every thread
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> adders;
+  for (int t = 0; t < kAdders; ++t) {
+    adders.emplace_back([&, t] {
+      for (int i = 0; i < kAddsPerThread; ++i) {
+        const std::size_t p = static_cast<std::size_t>(i + t) % kPaths.size();
+        const bool bit = (i / static_cast<int>(kPaths.size())) % 2 == 1;
+        if (expected.at({p, bit}).count(BitSeen(kPaths[p], bit)) == 0) {
+          ++wrong;
+        }
+      }
+    });
+  }
+  std::thread reloader([&] {
+    for (int i = 0; i < kReloads; ++i) {
+      Load(static_cast<std::size_t>(i) % kFiles.size());
+    }
+  });
+  for (std::thread& adder : adders) {
+    adder.join();
+  }
+  reloader.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
