@@ -15,3 +15,6 @@ bool LoadPluginLibrary(const std::string& file, PluginEntryPoints& entry_points,
 
 // The folder holding this program, in UTF-8.
 std::string ExecutableDir();
+
+// Whether standard output is a terminal, for colour.
+bool StdoutIsTerminal();

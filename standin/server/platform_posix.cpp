@@ -1,5 +1,6 @@
 // qorvelle-host's platform needs on Linux: dlopen and /proc/self/exe.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -25,3 +26,5 @@ std::string ExecutableDir() {
   std::error_code ignored;
   return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().u8string();
 }
+
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }

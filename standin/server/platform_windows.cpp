@@ -1,5 +1,8 @@
 // qorvelle-host's platform needs on Windows: LoadLibraryW and the executable's own module path.
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include <filesystem>
 
@@ -26,3 +29,5 @@ std::string ExecutableDir() {
   const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
   return std::filesystem::path(std::wstring(path, length)).parent_path().u8string();
 }
+
+bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }

@@ -1,0 +1,14 @@
+# Runs qorvelle-check in the fixture folder and compares its output and exit status with the expected file.
+# -DCHECK= -DFIXTURES= -DEXPECTED= -DACTUAL=<where to leave a differing output> -DARGS=<;-list> [-DEMULATOR=]
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${EMULATOR} ${CHECK} ${ARGS}
+                WORKING_DIRECTORY ${FIXTURES}
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+string(REPLACE "\r\n" "\n" output "${output}")
+string(APPEND output "exit: ${status}\n")
+file(READ ${EXPECTED} expected)
+if(NOT output STREQUAL expected)
+  file(WRITE ${ACTUAL} "${output}")
+  message(FATAL_ERROR "qorvelle-check ${ARGS}: output differs from ${EXPECTED}\n"
+                      "--- expected\n${expected}--- actual\n${output}--- standard error\n${errors}")
+endif()
