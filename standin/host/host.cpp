@@ -1,4 +1,5 @@
 // The stand-in AsaApi host and game: resolves names, counts game-allocator blocks, records every call.
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,6 +34,8 @@ struct Messenger;
 struct State {
   std::mutex mutex;
   bool recording = true;
+  // Recording or observed: when neither, a call costs the host nothing to note.
+  std::atomic<bool> listening{true};
   std::vector<std::string> calls;
   std::function<void(const std::string&, const std::string&)> observer;
 
@@ -57,20 +61,29 @@ State& TheState() {
   return state;
 }
 
-void Record(const std::string& op, const std::string& detail = {}) {
+void Record(const char* op, std::string_view detail = {}) {
   State& state = TheState();
+  if (!state.listening.load(std::memory_order_relaxed)) {
+    return;
+  }
+  const std::string op_text = op;
+  const std::string detail_text(detail);
   std::function<void(const std::string&, const std::string&)> observer;
   {
     const std::lock_guard<std::mutex> lock(state.mutex);
     if (state.recording) {
-      state.calls.push_back(detail.empty() ? op : op + " " + detail);
+      state.calls.push_back(detail_text.empty() ? op_text : op_text + " " + detail_text);
     }
     observer = state.observer;
   }
   if (observer) {
-    observer(op, detail);
+    observer(op_text, detail_text);
   }
 }
+
+bool Listening() { return TheState().listening.load(std::memory_order_relaxed); }
+
+void UpdateListening(State& state) { state.listening = state.recording || static_cast<bool>(state.observer); }
 
 std::string BlockName(uint64_t id) { return "#" + std::to_string(id); }
 
@@ -92,32 +105,32 @@ void* Allocate(uint64_t size, uint64_t* id_out) {
 void* GameMalloc(uint64_t size, uint32_t /*alignment*/) {
   uint64_t id = 0;
   void* block = Allocate(size, &id);
-  Record("Malloc", BlockName(id));
+  if (Listening()) {
+    Record("Malloc", BlockName(id));
+  }
   return block;
 }
 
 void GameFree(void* block) {
   State& state = TheState();
-  std::string detail;
+  std::string detail = "(refused)";
   {
     const std::lock_guard<std::mutex> lock(state.mutex);
     const auto found = state.live_blocks.find(block);
-    if (block == nullptr) {
-      state.violations.emplace_back("FMemory.Free called with a null pointer");
-    } else if (found == state.live_blocks.end()) {
-      char text[96];
-      std::snprintf(text, sizeof text, "FMemory.Free of a block that is not live: %p", block);
-      state.violations.emplace_back(text);
-    } else {
-      detail = BlockName(found->second.id);
+    if (block != nullptr && found != state.live_blocks.end()) {
+      if (state.listening.load(std::memory_order_relaxed)) {
+        detail = BlockName(found->second.id);
+      }
       state.live_blocks.erase(found);
       std::free(block);
-    }
-    if (detail.empty()) {
+    } else {
+      char text[96];
+      std::snprintf(text, sizeof text, "FMemory.Free of a block that is not live: %p", block);
+      state.violations.emplace_back(block == nullptr ? "FMemory.Free called with a null pointer" : text);
       std::fprintf(stderr, "stand-in host: %s\n", state.violations.back().c_str());
     }
   }
-  Record("Free", detail.empty() ? "(refused)" : detail);
+  Record("Free", detail);
 }
 
 // A game string holding `units` code units plus the terminating NUL.
@@ -133,7 +146,9 @@ FString MakeFString(const char16_t* units, std::size_t length, const char* op) {
   result.data[length] = 0;
   result.count = static_cast<int32_t>(length + 1);
   result.capacity = result.count;
-  Record(op, "-> " + BlockName(id));
+  if (Listening()) {
+    Record(op, "-> " + BlockName(id));
+  }
   return result;
 }
 
@@ -209,13 +224,13 @@ struct BitFieldPlace {
   uint64_t width;
 };
 
-void* FunctionAddress(const std::string& name) {
+void* FunctionAddress(std::string_view name) {
   const auto to_address = [](auto fn) {
     void* address;
     std::memcpy(&address, &fn, sizeof(address));
     return address;
   };
-  static const std::map<std::string, void*> functions = {
+  static const std::map<std::string, void*, std::less<>> functions = {
       {kGetOwnerControllerName, to_address(&GameGetOwnerController)},
       {kRconSendMessageName, to_address(&GameRconSendMessage)},
       {kMallocName, to_address(&GameMalloc)},
@@ -224,13 +239,13 @@ void* FunctionAddress(const std::string& name) {
   };
   const auto found = functions.find(name);
   if (found == functions.end()) {
-    Refuse("no game function is named \"" + name + "\"");
+    Refuse("no game function is named \"" + std::string(name) + "\"");
   }
   return found->second;
 }
 
-const BitFieldPlace& BitFieldNamed(const std::string& name) {
-  static const std::map<std::string, BitFieldPlace> fields = {
+const BitFieldPlace& BitFieldNamed(std::string_view name) {
+  static const std::map<std::string, BitFieldPlace, std::less<>> fields = {
       {"FItemNetInfo.bIsEngram", {offsetof(FItemNetInfo, flags), FItemNetInfo::kEngramBit, 1}},
       {"FItemNetInfo.bIsBlueprint", {offsetof(FItemNetInfo, flags), FItemNetInfo::kBlueprintBit, 1}},
       {"FItemNetInfo.bForcePreventGrinding",
@@ -238,7 +253,7 @@ const BitFieldPlace& BitFieldNamed(const std::string& name) {
   };
   const auto found = fields.find(name);
   if (found == fields.end()) {
-    Refuse("no bit field is named \"" + name + "\"");
+    Refuse("no bit field is named \"" + std::string(name) + "\"");
   }
   return found->second;
 }
@@ -379,7 +394,9 @@ std::vector<spdlog::sink_ptr>& GetLogSinks() {
 }
 
 int32_t FGenericPlatformStricmp::Strnicmp(const char16_t* a, const char16_t* b, uint64_t count) {
-  Record("Strnicmp", std::to_string(count));
+  if (Listening()) {
+    Record("Strnicmp", std::to_string(count));
+  }
   const auto fold = [](char16_t unit) {
     return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
   };
@@ -448,6 +465,7 @@ void Reset() {
   state.rcon_replies.clear();
   state.messenger_paths.clear();
   state.last_messenger.reset();
+  UpdateListening(state);
 }
 
 void SetCurrentDir(const std::string& dir) {
@@ -470,11 +488,13 @@ void ClearCalls() {
 void SetRecording(bool on) {
   const std::lock_guard<std::mutex> lock(TheState().mutex);
   TheState().recording = on;
+  UpdateListening(TheState());
 }
 
 void SetCallObserver(std::function<void(const std::string&, const std::string&)> observer) {
   const std::lock_guard<std::mutex> lock(TheState().mutex);
   TheState().observer = std::move(observer);
+  UpdateListening(TheState());
 }
 
 std::size_t LiveBlocks() {
