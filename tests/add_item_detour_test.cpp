@@ -125,6 +125,7 @@ TEST_F(AddItemDetourTest, WritesTheVerdictBeforeTheGameSeesTheRecord) {
                                          "GetBitField FItemNetInfo.bIsEngram",
                                          "GetBitField FItemNetInfo.bIsBlueprint",
                                          "GetAddress FItemNetInfo.ItemArchetype",
+                                         "GetApiUtils",
                                          "GetClassBlueprint -> " + block};
     // Each entry's wide copy comes and goes through the allocator.
     for (std::size_t i = expected.size(); calls[i] != "AddItem" && calls[i].rfind("GetBitField", 0) != 0; ++i) {

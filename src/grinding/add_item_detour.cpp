@@ -35,7 +35,9 @@ UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& i
     // A record without a class has nothing to judge, and the host's answer to a
     // null class is not to be relied on.
     if (UClass* item_class = ItemClass(item)) {
-      path = AsaApi::IApiUtils::GetClassBlueprint(item_class);
+      // Static, but reached through the service, which is fetched anew at each use.
+      path =
+          AsaApi::GetApiUtils().GetClassBlueprint(item_class);  // NOLINT(readability-static-accessed-through-instance)
       const GrindVerdict verdict =
           EvaluateGrindRules(path, [&item] { return GetBitField(&item, "FItemNetInfo.bForcePreventGrinding").Get(); });
       if (verdict == GrindVerdict::ForcePrevent) {
