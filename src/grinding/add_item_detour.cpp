@@ -36,8 +36,7 @@ UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& i
     // null class is not to be relied on.
     if (UClass* item_class = ItemClass(item)) {
       // Static, but reached through the service, which is fetched anew at each use.
-      path =
-          AsaApi::GetApiUtils().GetClassBlueprint(item_class);  // NOLINT(readability-static-accessed-through-instance)
+      path = AsaApi::GetApiUtils().GetClassBlueprint(item_class);
       const GrindVerdict verdict =
           EvaluateGrindRules(path, [&item] { return GetBitField(&item, "FItemNetInfo.bForcePreventGrinding").Get(); });
       if (verdict == GrindVerdict::ForcePrevent) {
