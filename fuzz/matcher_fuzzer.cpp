@@ -52,13 +52,6 @@ GrindVerdict ReferenceVerdict(const GrindSettings& settings, const std::u16strin
   return AnyMatch(settings.ignore_list, path) ? GrindVerdict::Unchanged : GrindVerdict::Allow;
 }
 
-// A host string of exactly these units, NULs included.
-FString PathOf(const std::u16string& units) {
-  FString path(std::u16string(units.size(), u'#').c_str());
-  std::copy(units.begin(), units.end(), path.data);
-  return path;
-}
-
 void SetUpOnce() {
   static const bool done = [] {
     standin::Reset();
@@ -87,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     units.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
   }
   {
-    const FString path = PathOf(units);
+    const FString path = standin::HostString(units);
     FUZZ_CHECK(EntryMatchesPath(entry, path) == ReferenceMatch(entry, units));
 
     // Up to four entries, split at '|', each to the list its two bits of byte 0 name.

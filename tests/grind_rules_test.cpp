@@ -1,5 +1,4 @@
 // The matching rule and the order of evaluation, with their debug lines.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,14 +10,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-// A path of exactly these code units, NULs included: the host's constructor stops
-// at a NUL, so a placeholder of the right length is filled in afterwards.
-FString Path(const std::u16string& units) {
-  FString path(std::u16string(units.size(), u'#').c_str());
-  std::copy(units.begin(), units.end(), path.data);
-  return path;
-}
 
 class GrindRulesTest : public PluginTest {
  protected:
@@ -63,7 +54,7 @@ TEST_F(GrindRulesTest, EntryMatchesPath) {
   // clang-format on
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const FString path = Path(c.path);
+    const FString path = standin::HostString(c.path);
     ASSERT_EQ(path.Length(), static_cast<int32_t>(c.path.size()));
     EXPECT_EQ(EntryMatchesPath(c.entry, path), c.matches);
   }
@@ -132,7 +123,7 @@ TEST_F(GrindRulesTest, OrderOfEvaluationAndDebugLines) {
       grind_settings.debug = debug;
       const std::size_t lines_before = sink_->Lines().size();
       int reads = 0;
-      const FString path = Path(c.path);
+      const FString path = standin::HostString(c.path);
       EXPECT_EQ(EvaluateGrindRules(path,
                                    [&] {
                                      ++reads;

@@ -645,6 +645,8 @@ bool MessengerHeld() {
   return !TheState().last_messenger.expired();
 }
 
+FString HostString(const std::u16string& units) { return MakeFString(units.data(), units.size(), "FString(units)"); }
+
 std::string ToUtf8(const std::u16string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {

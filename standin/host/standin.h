@@ -91,6 +91,10 @@ STANDIN_API std::vector<std::u16string> MessengerPaths();
 // True while someone other than the host still holds a messenger handle.
 STANDIN_API bool MessengerHeld();
 
+// A game string of exactly these code units, NULs included (the host's own
+// constructors stop at the first NUL). The caller owns it.
+STANDIN_API FString HostString(const std::u16string& units);
+
 // UTF-16 as UTF-8, unpaired surrogates as U+FFFD; for printing replies.
 STANDIN_API std::string ToUtf8(const std::u16string& text);
 

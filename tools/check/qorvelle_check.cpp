@@ -113,13 +113,6 @@ std::u16string Utf16(const std::string& utf8) {
   return out;
 }
 
-// A host string of exactly these units, NULs included.
-FString HostString(const std::u16string& units) {
-  FString text(std::u16string(units.size(), u'#').c_str());
-  std::copy(units.begin(), units.end(), text.data);
-  return text;
-}
-
 // "a number", "an object", "null", ... for a sentence.
 std::string KindName(const json& value) {
   if (value.is_null()) {
@@ -225,7 +218,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
       }
       if (std::string(key) != "Blacklist") {
         // The plugin's own matcher: does a blacklist entry occur inside this one?
-        const FString as_path = HostString(Utf16(counted));
+        const FString as_path = standin::HostString(Utf16(counted));
         const std::vector<std::string>& blacklist = grind_settings.blacklist;
         for (std::size_t b = 0; b < blacklist.size(); ++b) {
           if (!counted.empty() && EntryMatchesPath(blacklist[b], as_path)) {
@@ -244,7 +237,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
 }
 
 Verdict Judge(const std::string& path_utf8) {
-  const FString path = HostString(Utf16(path_utf8));
+  const FString path = standin::HostString(Utf16(path_utf8));
   Verdict v;
   v.path = path_utf8;
   const auto first_match = [&](const char* key, const std::vector<std::string>& list) {
