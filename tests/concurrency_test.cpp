@@ -78,6 +78,7 @@ TEST_F(ConcurrencyTest, ReloadDuringAdditionsGivesOnlyWholeFileVerdicts) {
   const auto& expected = allowed;  // read-only from here on, by every thread
   std::atomic<int> wrong{0};
   std::vector<std::thread> adders;
+  adders.reserve(kAdders);
   for (int t = 0; t < kAdders; ++t) {
     adders.emplace_back([&, t] {
       for (int i = 0; i < kAddsPerThread; ++i) {
