@@ -1,5 +1,6 @@
 // qorvelle-check: what the plugin will make of a config.json and of given items, before a live server sees it.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
