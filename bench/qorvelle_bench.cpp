@@ -123,6 +123,33 @@ void BM_PassThrough(benchmark::State& state) {
 }
 BENCHMARK(BM_PassThrough)->DenseRange(kBypass, kBlueprint);
 
+// The same four beside the stand-in game's own AddItem, which builds its records
+// and checks what reaches it: the ratio against a game function with a body.
+void BM_StandinGameAddItem(benchmark::State& state) {
+  SetUpHost();
+  SetLists(0, 0, u"");
+  const bool detour = state.range(0) >= 0;
+  if (detour) {
+    InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem);
+  }
+  standin::AddItemRequest request;
+  request.path = PathOfLength(100);
+  request.bypass = state.range(0) == kBypass;
+  request.owner = state.range(0) != kNoOwner;
+  request.engram = state.range(0) == kEngram;
+  request.blueprint = state.range(0) == kBlueprint;
+  const char* const names[] = {"no detour", "bypass", "no-owner", "engram", "blueprint"};
+  state.SetLabel(names[state.range(0) + 1]);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(standin::AddItem(request));
+  }
+  if (detour) {
+    RemoveDetour(kAddItemSignature, &AddItemDetour);
+  }
+  GameAddItem = &TrivialGameAddItem;
+}
+BENCHMARK(BM_StandinGameAddItem)->DenseRange(-1, kBlueprint);
+
 // ---- a full evaluation -------------------------------------------------------
 
 // Arguments: entries in the blacklist, path length, 1 for a match half-way.
@@ -247,6 +274,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (int k = 0; k < 4; ++k) {
       ratio(std::string("pass-through ") + kinds[k] + " / game alone", "BM_PassThrough/" + std::to_string(k),
             "BM_GameAddItemAlone");
+    }
+    for (int k = 0; k < 4; ++k) {
+      ratio(std::string("pass-through ") + kinds[k] + " / stand-in game alone",
+            "BM_StandinGameAddItem/" + std::to_string(k), "BM_StandinGameAddItem/-1");
     }
     for (const char* length : {"40", "100", "300"}) {
       ratio(std::string("EntryMatchesPath / reference, path ") + length, std::string("BM_EntryMatchesPath/") + length,
