@@ -39,11 +39,12 @@ void ReadList(const char* key, std::vector<std::string>& list) {
 // A folder opens as a stream and fails on its first read, and a FIFO blocks the
 // open for ever, so only a regular file counts as present.
 bool OpenRegularFile(const std::string& path, std::ifstream& file) {
+  const std::filesystem::path file_path = std::filesystem::u8path(path);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error)) {
+  if (!std::filesystem::is_regular_file(file_path, error)) {
     return false;
   }
-  file.open(std::filesystem::u8path(path), std::ios::in | std::ios::binary);
+  file.open(file_path, std::ios::in | std::ios::binary);
   return file.is_open();
 }
 

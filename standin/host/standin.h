@@ -95,6 +95,10 @@ STANDIN_API bool MessengerHeld();
 // constructors stop at the first NUL). The caller owns it.
 STANDIN_API FString HostString(const std::u16string& units);
 
+// UTF-8 as UTF-16, as the game would hold the text. A byte that starts no valid
+// sequence becomes U+FFFD and, when `valid` is given, sets it false.
+STANDIN_API std::u16string FromUtf8(const std::string& text, bool* valid = nullptr);
+
 // UTF-16 as UTF-8, unpaired surrogates as U+FFFD; for printing replies.
 STANDIN_API std::string ToUtf8(const std::u16string& text);
 

@@ -93,24 +93,24 @@ struct Word {
   bool literal = false;  // a JSON string literal
 };
 
-void AppendUtf16(std::u16string& out, uint32_t cp) {
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  } else {
-    out.push_back(static_cast<char16_t>(cp));
-  }
-}
-
 // A JSON string literal as UTF-16 code units; \u escapes stand for themselves,
 // unpaired surrogates included.
 std::u16string DecodeLiteral(const std::string& literal) {
   std::u16string out;
+  std::string raw;  // UTF-8 bytes since the last escape
+  const auto flush_raw = [&] {
+    bool valid = true;
+    out += standin::FromUtf8(raw, &valid);
+    if (!valid) {
+      throw ScriptError{"invalid UTF-8 in " + literal};
+    }
+    raw.clear();
+  };
   const std::size_t end = literal.size() - 1;  // the closing quote
   for (std::size_t i = 1; i < end;) {
     const auto c = static_cast<unsigned char>(literal[i]);
     if (c == '\\') {
+      flush_raw();
       if (i + 1 >= end) {
         throw ScriptError{"unfinished escape in " + literal};
       }
@@ -154,22 +154,10 @@ std::u16string DecodeLiteral(const std::string& literal) {
     if (c < 0x20) {
       throw ScriptError{"control character inside " + literal};
     }
-    // Raw UTF-8.
-    const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= end) {
-      throw ScriptError{"invalid UTF-8 in " + literal};
-    }
-    uint32_t cp = extra == 0 ? c : (c & (0x3Fu >> extra));
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(literal[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        throw ScriptError{"invalid UTF-8 in " + literal};
-      }
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    AppendUtf16(out, cp);
-    i += static_cast<std::size_t>(extra) + 1;
+    raw.push_back(static_cast<char>(c));
+    ++i;
   }
+  flush_raw();
   return out;
 }
 

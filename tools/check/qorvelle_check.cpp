@@ -85,34 +85,6 @@ struct Verdict {
 
 std::string Quoted(const std::string& text) { return json(text).dump(-1, ' ', false, json::error_handler_t::replace); }
 
-std::u16string Utf16(const std::string& utf8) {
-  std::u16string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    uint32_t cp = extra <= 0 ? c : (c & (0x3Fu >> extra));
-    bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < utf8.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      valid = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    if (!valid) {
-      out.push_back(u'\uFFFD');
-      ++i;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
 // "a number", "an object", "null", ... for a sentence.
 std::string KindName(const json& value) {
   if (value.is_null()) {
@@ -218,7 +190,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
       }
       if (std::string(key) != "Blacklist") {
         // The plugin's own matcher: does a blacklist entry occur inside this one?
-        const FString as_path = standin::HostString(Utf16(counted));
+        const FString as_path = standin::HostString(standin::FromUtf8(counted));
         const std::vector<std::string>& blacklist = grind_settings.blacklist;
         for (std::size_t b = 0; b < blacklist.size(); ++b) {
           if (!counted.empty() && EntryMatchesPath(blacklist[b], as_path)) {
@@ -237,7 +209,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
 }
 
 Verdict Judge(const std::string& path_utf8) {
-  const FString path = standin::HostString(Utf16(path_utf8));
+  const FString path = standin::HostString(standin::FromUtf8(path_utf8));
   Verdict v;
   v.path = path_utf8;
   const auto first_match = [&](const char* key, const std::vector<std::string>& list) {
