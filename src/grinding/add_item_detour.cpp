@@ -9,8 +9,9 @@ AddItemFn GameAddItem = nullptr;
 
 namespace {
 
-// The game may hand over any non-zero byte as true.
-bool ByteIsSet(const bool& flag) {
+// The game may hand over any non-zero byte as true. Taken by value, so the
+// parameter itself is never read as a bool from memory.
+bool ByteIsSet(bool flag) {
   unsigned char byte;
   std::memcpy(&byte, &flag, 1);
   return byte != 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ namespace standin {
 // host its default current directory and no sinks. Live blocks are left as they
 // are so that a leak is still seen after a reset.
 STANDIN_API void Reset();
+
+// ---- the host's bad days ----------------------------------------------------
+// Each switch changes one answer and leaves every check on; Reset turns all off.
+enum class Fault {
+  MallocNull,    // "FMemory.Malloc(unsigned__int64,unsignedint)" returns null; FString constructors still work
+  InstallFails,  // InstallDetour returns false and leaves the game's function undetoured
+  NoMessenger,   // GetPluginMessenger returns an empty handle
+};
+STANDIN_API void SetFault(Fault fault, bool on);
+STANDIN_API void ClearFaults();
 
 // ---- what the host reports -------------------------------------------------
 STANDIN_API void SetCurrentDir(const std::string& dir);
@@ -49,9 +60,11 @@ struct AddItemRequest {
   bool engram = false;
   bool blueprint = false;
   bool owner = true;      // the inventory has an owning controller
-  bool bypass = false;    // the tenth parameter
+  uint8_t bypass = 0;     // the tenth parameter's byte: any non-zero byte is true
   bool has_class = true;  // false: the record's class pointer is null
   bool null_result = false;
+  // The byte every other bool parameter arrives as; unset, they alternate 0 and 1.
+  std::optional<uint8_t> bools;
 };
 
 struct AddItemOutcome {

@@ -1,0 +1,55 @@
+// The host's detour service: one detour on AddItem, installed over the game's own function.
+#include "state.h"
+
+namespace standin::detail {
+
+namespace {
+
+struct Hooks : AsaApi::IHooks {
+  bool RemoveDetour(const std::string& signature, void* detour) override {
+    Record("RemoveDetour", signature);
+    FunctionAddress(signature);
+    State& state = TheState();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.installed_detour != detour) {
+      return false;
+    }
+    state.installed_detour = nullptr;
+    return true;
+  }
+  // Installing again replaces the detour; the call-through always leads to the
+  // game's own function. A failed install writes nothing and detours nothing.
+  bool InstallDetour(const std::string& signature, void* detour, void** original) override {
+    Record("InstallDetour", signature);
+    if (signature != kAddItemSignature) {
+      Refuse("no detour can be installed on \"" + signature + "\"");
+    }
+    State& state = TheState();
+    if (state.fault_install_fails.load()) {
+      return false;
+    }
+    *original = FunctionAddress(signature);
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.installed_detour = detour;
+    return true;
+  }
+};
+
+}  // namespace
+
+}  // namespace standin::detail
+
+AsaApi::IHooks& AsaApi::GetHooks() {
+  standin::detail::Record("GetHooks");
+  static standin::detail::Hooks hooks;
+  return hooks;
+}
+
+namespace standin {
+
+bool DetourInstalled() {
+  const std::lock_guard<std::mutex> lock(detail::TheState().mutex);
+  return detail::TheState().installed_detour != nullptr;
+}
+
+}  // namespace standin

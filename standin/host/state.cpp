@@ -1,0 +1,129 @@
+// The stand-in's one state object, its call record, and the switches for the host's bad days.
+#include "state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace standin::detail {
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+void Refuse(const std::string& what) {
+  std::fprintf(stderr, "stand-in host: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+void Record(const char* op, std::string_view detail) {
+  State& state = TheState();
+  if (!state.listening.load(std::memory_order_relaxed)) {
+    return;
+  }
+  const std::string op_text = op;
+  const std::string detail_text(detail);
+  std::function<void(const std::string&, const std::string&)> observer;
+  {
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.recording) {
+      state.calls.push_back(detail_text.empty() ? op_text : op_text + " " + detail_text);
+    }
+    observer = state.observer;
+  }
+  if (observer) {
+    observer(op_text, detail_text);
+  }
+}
+
+void UpdateListening(State& state) { state.listening = state.recording || static_cast<bool>(state.observer); }
+
+namespace {
+
+std::string DefaultCurrentDir() {
+  std::error_code error;
+  std::string dir = std::filesystem::current_path(error).generic_u8string();
+  while (dir.size() > 1 && dir.back() == '/') {
+    dir.pop_back();
+  }
+  return dir;
+}
+
+}  // namespace
+
+}  // namespace standin::detail
+
+namespace standin {
+
+using detail::TheState;
+
+void Reset() {
+  detail::State& state = TheState();
+  {
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.recording = true;
+    state.calls.clear();
+    state.observer = nullptr;
+    state.violations.clear();
+    state.current_dir = detail::DefaultCurrentDir();
+    state.sinks.clear();
+    state.installed_detour = nullptr;
+    state.console_commands.clear();
+    state.rcon_commands.clear();
+    state.messages.clear();
+    state.rcon_replies.clear();
+    state.messenger_paths.clear();
+    state.last_messenger.reset();
+    detail::UpdateListening(state);
+  }
+  ClearFaults();
+}
+
+void SetFault(Fault fault, bool on) {
+  detail::State& state = TheState();
+  switch (fault) {
+    case Fault::MallocNull: state.fault_malloc_null = on; break;
+    case Fault::InstallFails: state.fault_install_fails = on; break;
+    case Fault::NoMessenger: state.fault_no_messenger = on; break;
+  }
+}
+
+void ClearFaults() {
+  for (const Fault fault : {Fault::MallocNull, Fault::InstallFails, Fault::NoMessenger}) {
+    SetFault(fault, false);
+  }
+}
+
+void SetCurrentDir(const std::string& dir) {
+  const std::lock_guard<std::mutex> lock(TheState().mutex);
+  TheState().current_dir = dir;
+}
+
+std::vector<spdlog::sink_ptr>& LogSinks() { return TheState().sinks; }
+
+std::vector<std::string> Calls() {
+  const std::lock_guard<std::mutex> lock(TheState().mutex);
+  return TheState().calls;
+}
+
+void ClearCalls() {
+  const std::lock_guard<std::mutex> lock(TheState().mutex);
+  TheState().calls.clear();
+}
+
+void SetRecording(bool on) {
+  const std::lock_guard<std::mutex> lock(TheState().mutex);
+  TheState().recording = on;
+  detail::UpdateListening(TheState());
+}
+
+void SetCallObserver(std::function<void(const std::string&, const std::string&)> observer) {
+  const std::lock_guard<std::mutex> lock(TheState().mutex);
+  TheState().observer = std::move(observer);
+  detail::UpdateListening(TheState());
+}
+
+}  // namespace standin

@@ -1,0 +1,83 @@
+// What the stand-in's parts share: the one state object, the call record, and the loud refusal.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "game.h"
+#include "standin.h"
+
+namespace standin::detail {
+
+struct Messenger;
+
+struct State {
+  std::mutex mutex;
+  bool recording = true;
+  // Recording or observed: when neither, a call costs the host nothing to note.
+  std::atomic<bool> listening{true};
+  std::vector<std::string> calls;
+  std::function<void(const std::string&, const std::string&)> observer;
+
+  std::unordered_map<void*, uint64_t> live_blocks;  // block -> its id
+  uint64_t next_block_id = 1;
+  std::vector<std::string> violations;
+
+  // Each switch changes one answer of the host's; the checks stay on.
+  std::atomic<bool> fault_malloc_null{false};
+  std::atomic<bool> fault_install_fails{false};
+  std::atomic<bool> fault_no_messenger{false};
+
+  std::string current_dir;
+  std::vector<spdlog::sink_ptr> sinks;
+
+  void* installed_detour = nullptr;
+  std::map<std::u16string, AsaApi::ConsoleCommandHandler> console_commands;
+  std::map<std::u16string, AsaApi::RconCommandHandler> rcon_commands;
+
+  std::vector<ColoredMessage> messages;
+  std::vector<RconReply> rcon_replies;
+  std::vector<std::u16string> messenger_paths;
+  std::weak_ptr<void> last_messenger;
+};
+
+State& TheState();
+
+// What a real host or game would crash on: said on standard error, then abort.
+[[noreturn]] void Refuse(const std::string& what);
+
+inline bool Listening() { return TheState().listening.load(std::memory_order_relaxed); }
+// Notes one call, "op detail", for the record and the observer.
+void Record(const char* op, std::string_view detail = {});
+void UpdateListening(State& state);
+
+std::string BlockName(uint64_t id);
+// A counted game-allocator block; refuses when memory is exhausted.
+void* Allocate(uint64_t size, uint64_t* id_out);
+// A game string holding `length` code units plus the terminating NUL.
+FString MakeFString(const char16_t* units, std::size_t length, const char* op);
+
+// The game allocator's two functions, as the game exports them.
+void* GameMalloc(uint64_t size, uint32_t alignment);
+void GameFree(void* block);
+
+// The game's own functions that the plugin calls or detours.
+AController* GameGetOwnerController(UPrimalInventoryComponent* inventory);
+void GameRconSendMessage(RCONClientConnection* connection, int request_id, int n, FString& reply);
+// Parameters as raw bytes: the game may hand over any byte as a bool.
+UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, uint8_t p2, uint8_t p3, uint8_t p4,
+                         FItemNetID* p5, uint8_t p6, uint8_t p7, uint8_t p8, AShooterCharacter* p9, uint8_t p10,
+                         uint8_t p11, uint8_t p12, uint8_t p13, uint8_t p14, uint8_t p15);
+
+// The game function of this name; refuses an unknown name.
+void* FunctionAddress(std::string_view name);
+
+}  // namespace standin::detail
