@@ -140,6 +140,28 @@ TEST_F(AddItemDetourTest, WritesTheVerdictBeforeTheGameSeesTheRecord) {
   }
 }
 
+// The game may hand over any byte as a bool: every non-zero tenth parameter
+// passes the record through unjudged, and no byte reaches the game changed.
+TEST_F(AddItemDetourTest, ParameterBytesAsTheGameGivesThem) {
+  grind_settings = GrindSettings{false, {}, {"stone"}, {}};  // judged, the bit would be 1
+  for (const int bypass : {0, 1, 2, 0x80, 0xFF}) {
+    for (const int bools : {0, 1, 2, 0x7F, 0x80, 0xFF}) {
+      SCOPED_TRACE("tenth parameter " + std::to_string(bypass) + ", other bools " + std::to_string(bools));
+      standin::ClearCalls();
+      standin::AddItemRequest request;
+      request.path = kStone;
+      request.bypass = static_cast<uint8_t>(bypass);
+      request.bools = static_cast<uint8_t>(bools);
+      const standin::AddItemOutcome outcome = standin::AddItem(request);
+      EXPECT_EQ(outcome.error, "");  // every argument and the record unchanged but the bit
+      EXPECT_EQ(outcome.force_prevent, bypass == 0);
+      if (bypass != 0) {
+        EXPECT_EQ(standin::Calls(), std::vector<std::string>{"AddItem"});
+      }
+    }
+  }
+}
+
 TEST_F(AddItemDetourTest, IgnoreListDebugLineReadsTheBitBeforeTheGame) {
   grind_settings = GrindSettings{true, {}, {}, {"stone"}};
   for (const bool bit : {false, true}) {
@@ -163,7 +185,7 @@ TEST_F(AddItemDetourTest, ReturnsTheGameResultUnchanged) {
       standin::AddItemRequest request;
       request.path = kStone;
       request.null_result = null_result;
-      request.bypass = bypass;
+      request.bypass = bypass ? 1 : 0;
       EXPECT_EQ(standin::AddItem(request).error, "");  // the stand-in compares what came back
     }
   }

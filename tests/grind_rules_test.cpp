@@ -60,6 +60,46 @@ TEST_F(GrindRulesTest, EntryMatchesPath) {
   }
 }
 
+// Folding is 'a'-'z' onto 'A'-'Z' and nothing else: both ends of the range and
+// their neighbours, as the entry's first unit, inside its tail, and as the
+// path's last unit.
+TEST_F(GrindRulesTest, FoldingStopsExactlyAtTheEndsOfTheLetters) {
+  struct Pair {
+    char entry;
+    char16_t path;
+    bool matches;
+  };
+  // clang-format off
+  const Pair pairs[] = {
+      {'a', u'A', true}, {'A', u'a', true}, {'z', u'Z', true}, {'Z', u'z', true},
+      {'a', u'a', true}, {'z', u'z', true}, {'A', u'A', true}, {'Z', u'Z', true},
+      {'@', u'`', false}, {'`', u'@', false}, {'[', u'{', false}, {'{', u'[', false},
+      {'@', u'@', true}, {'[', u'[', true}, {'`', u'`', true}, {'{', u'{', true},
+      {'a', u'@', false}, {'z', u'[', false}, {'A', u'`', false}, {'Z', u'{', false},
+  };
+  // clang-format on
+  for (const Pair& pair : pairs) {
+    const std::string e(1, pair.entry);
+    const std::u16string p(1, pair.path);
+    const struct {
+      const char* where;
+      std::string entry;
+      std::u16string path;
+    } places[] = {
+        {"first unit", e + "xy", u"/" + p + u"XY/"},
+        {"inside the tail", "x" + e + "y", u"/X" + p + u"Y/"},
+        {"path's last unit", "xy" + e, u"/XY" + p},
+        {"one-unit entry at the path's last unit", e, u"/-" + p},
+    };
+    for (const auto& place : places) {
+      SCOPED_TRACE(std::string("entry '") + pair.entry + "' against path unit " + std::to_string(pair.path) + ", " +
+                   place.where);
+      const FString path = standin::HostString(place.path);
+      EXPECT_EQ(EntryMatchesPath(place.entry, path), pair.matches);
+    }
+  }
+}
+
 TEST_F(GrindRulesTest, EntryCopyIsReleasedRightAfterItsTest) {
   const FString path(u"/Game/Stone");
   const std::size_t first = standin::Calls().size();
@@ -112,6 +152,18 @@ TEST_F(GrindRulesTest, OrderOfEvaluationAndDebugLines) {
        {"info: Item /Game/?t???_C is not in the ignore list. Allowing grinding."}, 0},
       {"NarrowFormStopsAtFirstNul", {false, {}, {"wood"}, {}}, u"/Game\0/Wood"s, false, GrindVerdict::ForcePrevent,
        {"info: Item /Game is in the blacklist. Preventing grinding."}, 0},
+      {"NarrowFormKeepsU007F", {}, u"/a\u007Fb", false, GrindVerdict::Allow,
+       {"info: Item /a\x7F" "b is not in the ignore list. Allowing grinding."}, 0},
+      {"NarrowFormU0080IsQuestionMark", {}, u"/a\u0080b", false, GrindVerdict::Allow,
+       {"info: Item /a?b is not in the ignore list. Allowing grinding."}, 0},
+      {"NarrowFormU00FFIsQuestionMark", {}, u"/a\u00FFb", false, GrindVerdict::Allow,
+       {"info: Item /a?b is not in the ignore list. Allowing grinding."}, 0},
+      {"NarrowFormU0100IsQuestionMark", {}, u"/a\u0100b", false, GrindVerdict::Allow,
+       {"info: Item /a?b is not in the ignore list. Allowing grinding."}, 0},
+      {"NarrowFormSurrogatePairIsTwoMarks", {}, u"/a\U0001F600b", false, GrindVerdict::Allow,
+       {"info: Item /a??b is not in the ignore list. Allowing grinding."}, 0},
+      {"NarrowFormZeroUnitInsideEndsIt", {}, u"/a\0b"s, false, GrindVerdict::Allow,
+       {"info: Item /a is not in the ignore list. Allowing grinding."}, 0},
       {"EmptyPath", {}, u"", false, GrindVerdict::Allow,
        {"info: Item  is not in the ignore list. Allowing grinding."}, 0},
   };

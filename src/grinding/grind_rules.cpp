@@ -18,15 +18,21 @@ char16_t FoldAsciiLetter(char16_t unit) {
 
 // The path as one byte per code unit up to its first zero, "?" for every unit of
 // 128 or more. Paths of 128 units or more get their buffer from the game
-// allocator, the rest use the stack; either way it is gone when this goes.
+// allocator, the rest use the stack; either way it is gone when this goes. When
+// the allocator has nothing to give, the line shows the path cut to what the
+// stack holds rather than take the server down.
 class NarrowPath {
  public:
   explicit NarrowPath(const FString& path) {
-    const int32_t length = path.Length();
+    int32_t length = path.Length();
     char* out = inline_;
     if (length >= kInlineSize) {
       heap_ = GetGameFunction<MallocFn>(kMallocName)(static_cast<uint64_t>(length) + 1, 0);
-      out = static_cast<char*>(heap_);
+      if (heap_ != nullptr) {
+        out = static_cast<char*>(heap_);
+      } else {
+        length = kInlineSize - 1;
+      }
     }
     int32_t n = 0;
     for (; n < length && path.data[n] != 0; ++n) {

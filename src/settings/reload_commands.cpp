@@ -24,7 +24,8 @@ void SendConsoleReply(APlayerController* player, const MessageColor& color, fmt:
     const FString module_path = GetOwnModulePath();
     messenger = AsaApi::GetApiUtils().GetPluginMessenger(module_path);
   }
-  if (player == nullptr) {
+  // Without a messenger the reply cannot be shown; the reload itself has happened.
+  if (player == nullptr || messenger == nullptr) {
     return;
   }
   const FString text(fmt::format(pattern, std::forward<Args>(args)...).c_str());

@@ -11,7 +11,13 @@ QORVELLE_PLUGIN_ENTRY void Plugin_Init() {
   CreatePluginLog();
   SetReloadCommands(true);
   LoadSettings();
-  InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem);
+  // Items would otherwise go unjudged without a word in the log.
+  if (!InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem)) {
+    PluginLog()->error(
+        "{} could not install its AddItem detour: items will not be judged. The plugin may not match this game "
+        "version.",
+        kPluginName);
+  }
 }
 
 QORVELLE_PLUGIN_ENTRY void Plugin_Unload() {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,14 @@ STANDIN_API void ClearFaults();
 
 // ---- what the host reports -------------------------------------------------
 STANDIN_API void SetCurrentDir(const std::string& dir);
+// How a Windows host's narrow text names a folder with non-ASCII letters.
+enum class DirEncoding {
+  Ansi,  // the process's ANSI code page, as the narrow Windows calls give it; what it cannot hold as "?"
+  Utf8,
+};
+// `dir` as the host's current directory would report it, without a trailing
+// separator. On Linux it is the file system's bytes, whatever the encoding.
+STANDIN_API std::string HostDirText(const std::filesystem::path& dir, DirEncoding encoding);
 // The host's shared sink list, the same one GetLogSinks hands out.
 STANDIN_API std::vector<spdlog::sink_ptr>& LogSinks();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct PluginEntryPoints {
   void (*init)() = nullptr;
@@ -18,3 +19,6 @@ std::string ExecutableDir();
 
 // Whether standard output is a terminal, for colour.
 bool StdoutIsTerminal();
+
+// The program's arguments in UTF-8, whatever the platform's own narrow form is.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);

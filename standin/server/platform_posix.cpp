@@ -28,3 +28,6 @@ std::string ExecutableDir() {
 }
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+// Linux hands over the bytes as they are.
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

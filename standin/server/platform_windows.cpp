@@ -2,6 +2,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <shellapi.h>  // after windows.h, which it needs
+
 #include <cstdio>
 
 #include <filesystem>
@@ -31,3 +33,15 @@ std::string ExecutableDir() {
 }
 
 bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
+// The narrow argv is in the ANSI code page; the wide command line holds every letter.
+std::vector<std::string> Utf8Arguments(int /*argc*/, char** /*argv*/) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) {
+    out.push_back(std::filesystem::path(wide[i]).u8string());
+  }
+  LocalFree(wide);
+  return out;
+}

@@ -24,13 +24,18 @@
 
 namespace {
 
-const char kHelp[] = R"(usage: qorvelle-host [--server-dir DIR] [--plugin FILE] [--trace] [SCRIPT]
+const char kHelp[] =
+    R"help(usage: qorvelle-host [--server-dir DIR] [--plugin FILE] [--trace] [--dir-encoding ansi|utf8] [SCRIPT]
 
 Plays the AsaApi host and the game around the Qorvelle plugin library: loads FILE
 (default: the plugin built beside this program) with the platform's loader, finds
 Plugin_Init and Plugin_Unload, and runs SCRIPT (default, or "-": standard input).
 DIR is what the host reports as its current directory (default: the working
 directory); the plugin reads DIR/ArkApi/Plugins/Qorvelle/config.json.
+--dir-encoding (Windows build) chooses how the host's GetCurrentDir gives a
+folder with non-ASCII letters: "ansi" (default) in the process's ANSI code
+page, as the narrow Windows calls give it, characters it cannot hold as "?";
+"utf8" in UTF-8. On Linux the folder is always the file system's own bytes.
 
 Script: one command a line; blank lines and lines starting with # are skipped.
 TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
@@ -39,9 +44,18 @@ TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
   write-config TEXT      write config.json, one byte per character U+0000..U+00FF
   remove-config          remove whatever stands at config.json
   config-folder          replace config.json with an empty folder
-  add TEXT [bit=0|1] [engram] [blueprint] [no-owner] [bypass] [no-class]
-                         the game adds an item whose class's blueprint path is TEXT
+  add TEXT [bit=0|1] [engram] [blueprint] [no-owner] [bypass[=N]] [bools=N] [no-class]
+                         the game adds an item whose class's blueprint path is TEXT;
+                         bypass=N: the tenth parameter arrives as the byte N
+                         (0-255; bare bypass is 1); bools=N: every other bool
+                         parameter arrives as the byte N, and the game checks
+                         that each reaches its own function unchanged
                                                   -> add: bit=B | add: error: WHAT
+  fault malloc-null      "FMemory.Malloc(unsigned__int64,unsignedint)" returns null
+                         (the host's FString constructors keep working)
+  fault install-fails    InstallDetour returns false and leaves AddItem undetoured
+  fault no-messenger     GetPluginMessenger returns an empty handle
+  fault clear            all of the above off again
   console [no-player]    the console command Qorvelle.Reload
                                                   -> message: rgba(R,G,B,A) TEXT
   rcon [ID]              the RCON command Qorvelle.Reload, request id ID (default 1)
@@ -60,7 +74,7 @@ passes such records through without asking for it.
 Exit status: 0 when every check held; 1 when an add failed its checks, a
 game-allocator block was still live at the end, or a block was freed twice or
 never allocated; 2 at once on a script error.
-)";
+)help";
 
 void WriteLine(const std::string& line) {
   std::string out = line;
@@ -249,6 +263,8 @@ class Host {
       Console(words);
     } else if (command == "rcon") {
       Rcon(words);
+    } else if (command == "fault") {
+      FaultCommand(words);
     } else {
       throw ScriptError{"unknown command: " + command};
     }
@@ -301,7 +317,11 @@ class Host {
       } else if (flag == "no-owner") {
         request.owner = false;
       } else if (flag == "bypass") {
-        request.bypass = true;
+        request.bypass = 1;
+      } else if (flag.rfind("bypass=", 0) == 0) {
+        request.bypass = ParseByte(flag, flag.substr(7));
+      } else if (flag.rfind("bools=", 0) == 0) {
+        request.bools = ParseByte(flag, flag.substr(6));
       } else if (flag == "no-class") {
         request.has_class = false;
       } else {
@@ -316,6 +336,30 @@ class Host {
       return;
     }
     WriteLine(std::string("add: bit=") + (outcome.force_prevent ? "1" : "0"));
+  }
+
+  static uint8_t ParseByte(const std::string& flag, const std::string& digits) {
+    if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(digits) > 255) {
+      throw ScriptError{flag + ": N is a byte, 0-255 in decimal"};
+    }
+    return static_cast<uint8_t>(std::stoi(digits));
+  }
+
+  static void FaultCommand(const std::vector<Word>& words) {
+    ExpectArguments(words, 1);
+    const std::string which = words.size() == 2 ? words[1].text : "";
+    if (which == "malloc-null") {
+      standin::SetFault(standin::Fault::MallocNull, true);
+    } else if (which == "install-fails") {
+      standin::SetFault(standin::Fault::InstallFails, true);
+    } else if (which == "no-messenger") {
+      standin::SetFault(standin::Fault::NoMessenger, true);
+    } else if (which == "clear") {
+      standin::ClearFaults();
+    } else {
+      throw ScriptError{"fault takes malloc-null, install-fails, no-messenger or clear"};
+    }
   }
 
   static void Console(const std::vector<Word>& words) {
@@ -387,21 +431,29 @@ int Usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args = Utf8Arguments(argc, argv);
   std::string server_dir;
   std::string plugin_file;
   std::string script_file = "-";
+  standin::DirEncoding dir_encoding = standin::DirEncoding::Ansi;
   bool trace = false;
   bool script_given = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kHelp, stdout);
       return 0;
     }
     if (arg == "--trace") {
       trace = true;
-    } else if ((arg == "--server-dir" || arg == "--plugin") && i + 1 < argc) {
-      (arg == "--server-dir" ? server_dir : plugin_file) = argv[++i];
+    } else if ((arg == "--server-dir" || arg == "--plugin") && i + 1 < args.size()) {
+      (arg == "--server-dir" ? server_dir : plugin_file) = args[++i];
+    } else if (arg == "--dir-encoding" && i + 1 < args.size()) {
+      const std::string& value = args[++i];
+      if (value != "ansi" && value != "utf8") {
+        return Usage("--dir-encoding takes ansi or utf8");
+      }
+      dir_encoding = value == "utf8" ? standin::DirEncoding::Utf8 : standin::DirEncoding::Ansi;
     } else if (arg.rfind("--", 0) == 0) {
       return Usage("unknown option or missing value: " + arg);
     } else if (!script_given) {
@@ -431,7 +483,7 @@ int main(int argc, char** argv) {
 
   standin::Reset();
   standin::SetRecording(false);
-  standin::SetCurrentDir(server_dir);
+  standin::SetCurrentDir(standin::HostDirText(std::filesystem::u8path(server_dir), dir_encoding));
   standin::LogSinks().push_back(std::make_shared<StdoutSink>());
   if (trace) {
     standin::SetCallObserver(&TraceCall);

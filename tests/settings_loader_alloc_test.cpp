@@ -1,0 +1,79 @@
+// A load cut short by exhausted memory, at every allocation it makes: never part of a file's lists.
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "grinding/grind_rules.h"
+#include "plugin_fixture.h"
+#include "settings/settings_loader.h"
+
+namespace {
+
+// Counts down the allocations of this program; the one that reaches zero throws.
+// Negative: nothing fails.
+std::atomic<long> allocations_until_failure{-1};
+
+void* Allocate(std::size_t size) {
+  if (allocations_until_failure.load() >= 0 && allocations_until_failure.fetch_sub(1) == 0) {
+    throw std::bad_alloc();
+  }
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) {
+    throw std::bad_alloc();
+  }
+  return block;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t /*size*/) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t /*size*/) noexcept { std::free(block); }
+
+namespace {
+
+using SettingsLoaderAllocTest = PluginTest;
+
+TEST_F(SettingsLoaderAllocTest, EveryAllocationThatFailsLeavesAllListsEmptyAndDebugAsItWas) {
+  CreateLogger();
+  WriteConfig(R"({"Whitelist": ["w1", "w2", "w3"], "Blacklist": ["b1", "b2", "b3"], "IgnoreList": ["i1", "i2"]})");
+  int failures = 0;
+  for (long n = 0;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
+    {
+      const std::unique_lock<std::shared_mutex> lock(grind_settings_mutex);
+      grind_settings = GrindSettings{true, {"old"}, {"old"}, {"old"}};
+    }
+    bool threw = false;
+    allocations_until_failure = n;
+    try {
+      LoadSettings();
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    allocations_until_failure = -1;
+    const std::shared_lock<std::shared_mutex> lock(grind_settings_mutex);
+    EXPECT_TRUE(grind_settings.debug);
+    if (!threw) {
+      EXPECT_EQ(grind_settings.whitelist, (std::vector<std::string>{"w1", "w2", "w3"}));
+      EXPECT_EQ(grind_settings.blacklist, (std::vector<std::string>{"b1", "b2", "b3"}));
+      EXPECT_EQ(grind_settings.ignore_list, (std::vector<std::string>{"i1", "i2"}));
+      break;
+    }
+    ++failures;
+    EXPECT_TRUE(grind_settings.whitelist.empty());
+    EXPECT_TRUE(grind_settings.blacklist.empty());
+    EXPECT_TRUE(grind_settings.ignore_list.empty());
+  }
+  EXPECT_GT(failures, 8);  // the lists' own allocations were among those that failed
+}
+
+}  // namespace
