@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/null_sink.h>
-
 #include "fuzz_check.h"
 #include "grinding/grind_rules.h"
+#include "recording_sink.h"
 #include "shell/plugin_log.h"
 #include "standin.h"
 
@@ -42,25 +41,51 @@ bool AnyMatch(const std::vector<std::string>& list, const std::u16string& path) 
   return std::any_of(list.begin(), list.end(), [&](const std::string& e) { return ReferenceMatch(e, path); });
 }
 
-GrindVerdict ReferenceVerdict(const GrindSettings& settings, const std::u16string& path) {
-  if (AnyMatch(settings.blacklist, path)) {
-    return GrindVerdict::ForcePrevent;
+// One byte a code unit up to the first zero, "?" for 128 and above.
+std::string ReferenceNarrow(const std::u16string& path) {
+  std::string out;
+  for (const char16_t unit : path) {
+    if (unit == 0) {
+      break;
+    }
+    out.push_back(unit < 128 ? static_cast<char>(unit) : '?');
   }
-  if (!settings.whitelist.empty()) {
-    return AnyMatch(settings.whitelist, path) ? GrindVerdict::Allow : GrindVerdict::Unchanged;
-  }
-  return AnyMatch(settings.ignore_list, path) ? GrindVerdict::Unchanged : GrindVerdict::Allow;
+  return out;
 }
 
-void SetUpOnce() {
-  static const bool done = [] {
+struct Reference {
+  GrindVerdict verdict;
+  std::string line;  // with debug on; empty when none
+  bool reads_bit;
+};
+
+Reference ReferenceEvaluation(const GrindSettings& settings, const std::u16string& path, bool bit) {
+  const std::string item = "Item " + ReferenceNarrow(path);
+  if (AnyMatch(settings.blacklist, path)) {
+    return {GrindVerdict::ForcePrevent, item + " is in the blacklist. Preventing grinding.", false};
+  }
+  if (!settings.whitelist.empty()) {
+    if (AnyMatch(settings.whitelist, path)) {
+      return {GrindVerdict::Allow, item + " is in the whitelist. Allowing grinding.", false};
+    }
+    return {GrindVerdict::Unchanged, "", false};
+  }
+  if (AnyMatch(settings.ignore_list, path)) {
+    return {GrindVerdict::Unchanged, item + " is in the ignore list. Grindable: " + (bit ? "false" : "true"), true};
+  }
+  return {GrindVerdict::Allow, item + " is not in the ignore list. Allowing grinding.", false};
+}
+
+std::shared_ptr<RecordingSink>& Sink() {
+  static std::shared_ptr<RecordingSink> sink = [] {
+    auto made = std::make_shared<RecordingSink>();
     standin::Reset();
     standin::SetRecording(false);
-    standin::LogSinks().push_back(std::make_shared<spdlog::sinks::null_sink_mt>());
+    standin::LogSinks().push_back(made);
     CreatePluginLog();
-    return true;
+    return made;
   }();
-  (void)done;
+  return sink;
 }
 
 }  // namespace
@@ -71,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) {
     return 0;
   }
-  SetUpOnce();
+  RecordingSink& sink = *Sink();
   const uint8_t lists = data[0];
   const std::size_t entry_size = std::min<std::size_t>(data[1], size - 2);
   const std::string entry(reinterpret_cast<const char*>(data + 2), entry_size);
@@ -103,7 +128,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     grind_settings = settings;
     const bool bit = (size & 2) != 0;
-    FUZZ_CHECK(EvaluateGrindRules(path, [bit] { return bit; }) == ReferenceVerdict(settings, units));
+    const Reference expected = ReferenceEvaluation(settings, units, bit);
+    int reads = 0;
+    const std::size_t lines_before = sink.Lines().size();
+    FUZZ_CHECK(EvaluateGrindRules(path, [bit, &reads] {
+                 ++reads;
+                 return bit;
+               }) == expected.verdict);
+    const std::vector<RecordingSink::Line> lines = sink.Lines();
+    if (settings.debug && !expected.line.empty()) {
+      FUZZ_CHECK(lines.size() == lines_before + 1);
+      FUZZ_CHECK(lines.back().level == spdlog::level::info);
+      FUZZ_CHECK(lines.back().message == expected.line);
+    } else {
+      FUZZ_CHECK(lines.size() == lines_before);
+    }
+    FUZZ_CHECK(reads == (settings.debug && expected.reads_bit ? 1 : 0));
+    sink.Clear();
   }
   FUZZ_CHECK(standin::AllocatorReport().empty());
   return 0;

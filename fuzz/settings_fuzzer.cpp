@@ -58,26 +58,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // nlohmann's own reading of the same bytes, as the reference.
   nlohmann::json reference;
   bool readable = true;
+  std::string reference_error;  // the library's own message for what goes wrong
   try {
     std::istringstream in(bytes, std::ios::binary);
     in >> reference;
-  } catch (const nlohmann::json::exception&) {
+  } catch (const nlohmann::json::exception& error) {
     readable = false;
+    reference_error = error.what();
   }
   const bool has_debug = readable && reference.is_object() && reference.contains("Debug");
   const bool boolean_debug = has_debug && reference.at("Debug").is_boolean();
+  if (has_debug && !boolean_debug) {
+    try {
+      (void)reference.at("Debug").get<bool>();
+    } catch (const nlohmann::json::exception& error) {
+      reference_error = error.what();
+    }
+  }
 
   const bool debug_before = (size % 2) == 0;
   grind_settings = GrindSettings{debug_before, {"old"}, {"old"}, {"old"}};
   bool threw = false;
+  std::string error_text;
   try {
     LoadSettings();
-  } catch (const std::exception&) {  // anything else escapes, and libFuzzer reports it
+  } catch (const std::exception& error) {  // anything else escapes, and libFuzzer reports it
     threw = true;
+    error_text = error.what();
   }
 
   FUZZ_CHECK(threw == (!readable || (has_debug && !boolean_debug)));
   if (threw) {
+    FUZZ_CHECK(error_text == reference_error);
     FUZZ_CHECK(grind_settings.whitelist.empty());
     FUZZ_CHECK(grind_settings.blacklist.empty());
     FUZZ_CHECK(grind_settings.ignore_list.empty());

@@ -72,10 +72,10 @@ void GameFree(void* block);
 // The game's own functions that the plugin calls or detours.
 AController* GameGetOwnerController(UPrimalInventoryComponent* inventory);
 void GameRconSendMessage(RCONClientConnection* connection, int request_id, int n, FString& reply);
-// Parameters as raw bytes: the game may hand over any byte as a bool.
-UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, uint8_t p2, uint8_t p3, uint8_t p4,
-                         FItemNetID* p5, uint8_t p6, uint8_t p7, uint8_t p8, AShooterCharacter* p9, uint8_t p10,
-                         uint8_t p11, uint8_t p12, uint8_t p13, uint8_t p14, uint8_t p15);
+// Reads each bool as the byte that arrived, which may be any byte.
+UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
+                         FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11,
+                         bool p12, bool p13, bool p14, bool p15);
 
 // The game function of this name; refuses an unknown name.
 void* FunctionAddress(std::string_view name);

@@ -28,6 +28,10 @@ class RecordingSink : public spdlog::sinks::base_sink<std::mutex> {
     }
     return out;
   }
+  void Clear() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    lines_.clear();
+  }
   int Flushes() {
     const std::lock_guard<std::mutex> lock(mutex_);
     return flushes_;
