@@ -18,7 +18,7 @@
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
 #include "settings/settings_loader.h"
-#include "shell/plugin_log.h"
+#include "log/plugin_log.h"
 #include "standin.h"
 
 namespace {
@@ -72,7 +72,7 @@ void SetUpHost() {
 }
 
 void SetLists(std::size_t entries, std::size_t match_at, const std::u16string& path) {
-  const std::unique_lock<std::shared_mutex> lock(grind_settings_mutex);
+  const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
   grind_settings = GrindSettings{};
   for (std::size_t i = 0; i < entries; ++i) {
     char entry[32];
@@ -205,7 +205,7 @@ BENCHMARK(BM_ReferenceSearch)->Arg(40)->Arg(100)->Arg(300);
 
 void BM_SharedLock(benchmark::State& state) {
   for (auto _ : state) {
-    const std::shared_lock<std::shared_mutex> lock(grind_settings_mutex);
+    const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
     benchmark::DoNotOptimize(&lock);
   }
 }

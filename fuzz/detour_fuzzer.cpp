@@ -10,7 +10,7 @@
 #include "fuzz_check.h"
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
-#include "shell/plugin_log.h"
+#include "log/plugin_log.h"
 #include "standin.h"
 
 namespace {

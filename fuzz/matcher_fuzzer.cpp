@@ -8,7 +8,7 @@
 #include "fuzz_check.h"
 #include "grinding/grind_rules.h"
 #include "recording_sink.h"
-#include "shell/plugin_log.h"
+#include "log/plugin_log.h"
 #include "standin.h"
 
 namespace {

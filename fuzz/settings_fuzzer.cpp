@@ -15,7 +15,7 @@
 #include "fuzz_check.h"
 #include "grinding/grind_rules.h"
 #include "settings/settings_loader.h"
-#include "shell/plugin_log.h"
+#include "log/plugin_log.h"
 #include "standin.h"
 
 namespace {

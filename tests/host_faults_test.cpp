@@ -1,16 +1,17 @@
 // The host's bad days: each fault switch of the stand-in, and what the plugin does then.
 #include <algorithm>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "entry_points/lifecycle.h"
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
 #include "plugin_fixture.h"
 #include "settings/reload_commands.h"
-#include "shell/lifecycle.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(HostFaultsTest, NoMessengerReloadsAndSendsNoConsoleReply) {
     ASSERT_TRUE(standin::DispatchConsoleCommand(kReload, &player));
     EXPECT_EQ(standin::MessengerPaths().size(), paths_before + 1);  // asked for all the same
     EXPECT_TRUE(standin::Messages().empty());
-    const std::shared_lock<std::shared_mutex> lock(grind_settings_mutex);
+    const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
     EXPECT_EQ(grind_settings.blacklist,
               std::string(file) == "{" ? std::vector<std::string>{} : std::vector<std::string>{"b"});
   }

@@ -8,11 +8,11 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "entry_points/lifecycle.h"
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
+#include "log/plugin_log.h"
 #include "plugin_fixture.h"
-#include "shell/lifecycle.h"
-#include "shell/plugin_log.h"
 
 namespace {
 

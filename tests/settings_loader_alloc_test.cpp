@@ -49,9 +49,12 @@ TEST_F(SettingsLoaderAllocTest, EveryAllocationThatFailsLeavesAllListsEmptyAndDe
   for (long n = 0;; ++n) {
     SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
     {
-      const std::unique_lock<std::shared_mutex> lock(grind_settings_mutex);
+      const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
       grind_settings = GrindSettings{true, {"old"}, {"old"}, {"old"}};
     }
+    // The library's own destructor allocates, and no one can catch what it
+    // throws; the document a load replaces is freed outside this test's reach.
+    settings_document = nullptr;
     bool threw = false;
     allocations_until_failure = n;
     try {
@@ -60,7 +63,7 @@ TEST_F(SettingsLoaderAllocTest, EveryAllocationThatFailsLeavesAllListsEmptyAndDe
       threw = true;
     }
     allocations_until_failure = -1;
-    const std::shared_lock<std::shared_mutex> lock(grind_settings_mutex);
+    const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
     EXPECT_TRUE(grind_settings.debug);
     if (!threw) {
       EXPECT_EQ(grind_settings.whitelist, (std::vector<std::string>{"w1", "w2", "w3"}));

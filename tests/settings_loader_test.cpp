@@ -139,6 +139,47 @@ TEST_F(SettingsLoaderTest, LooksBelowTheHostsCurrentDirectoryEveryTime) {
   EXPECT_EQ(CallsSince(0, {"GetCurrentDir"}).size(), 2U);
 }
 
+// The host's text for a folder with non-ASCII letters is in the ANSI code page
+// or in UTF-8, its own choice; either is found where it can name the folder at
+// all. A letter that the code page cannot hold arrives as "?", which names no
+// folder: the not-found case, never an exception.
+TEST_F(SettingsLoaderTest, FolderNamesWithNonAsciiLettersInEitherEncoding) {
+  const struct {
+    const char* name;
+    const char* folder;  // UTF-8
+  } folders[] = {{"LatinInAnsiCodePage", "Ascend\xC3\xA9"},
+                 {"CyrillicOutsideIt", "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB5\xD1\x80"}};
+  for (const auto& folder : folders) {
+    const std::filesystem::path dir = ServerDir() / std::filesystem::u8path(folder.folder);
+    std::filesystem::create_directories(dir / "ArkApi/Plugins/Qorvelle");
+    std::ofstream(dir / "ArkApi/Plugins/Qorvelle/config.json") << R"({"Blacklist": ["found"]})";
+    for (const standin::DirEncoding encoding : {standin::DirEncoding::Ansi, standin::DirEncoding::Utf8}) {
+      const std::string text = standin::HostDirText(dir, encoding);
+      SCOPED_TRACE(std::string(folder.name) + (encoding == standin::DirEncoding::Ansi ? " in ANSI: " : " in UTF-8: ") +
+                   text);
+      const bool nameable = text.find('?') == std::string::npos;
+      standin::SetCurrentDir(text);
+      const std::size_t lines = sink_->Lines().size();
+      grind_settings.blacklist = {"old"};
+      EXPECT_EQ(Load(), std::nullopt);
+      EXPECT_EQ(grind_settings.blacklist, nameable ? Lists{"found"} : Lists{});
+      EXPECT_EQ(sink_->Messages().at(lines), nameable ? kLoaded : kNotFound);
+    }
+  }
+}
+
+TEST_F(SettingsLoaderTest, HostTextThatNamesNoFolderIsNotFound) {
+  for (const char* bytes : {"\xE9\xFF", "\xFF", "\xC0\xAF", "\xED\xA0\x80", "?", "\x81\x8D\x8F\x90\x9D"}) {
+    SCOPED_TRACE(bytes);
+    standin::SetCurrentDir(ServerDir().generic_u8string() + "/" + bytes);
+    const std::size_t lines = sink_->Lines().size();
+    grind_settings.blacklist = {"old"};
+    EXPECT_EQ(Load(), std::nullopt);
+    EXPECT_TRUE(grind_settings.blacklist.empty());
+    EXPECT_EQ(sink_->Messages().at(lines), kNotFound);
+  }
+}
+
 TEST_F(SettingsLoaderTest, FolderNamedConfigIsNotFound) {
   std::filesystem::create_directories(ConfigPath());
   grind_settings.blacklist = {"old"};

@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "host/host_api.h"
-#include "shell/plugin_log.h"
+#include "log/plugin_log.h"
 
 GrindSettings grind_settings;
-std::shared_mutex grind_settings_mutex;
+SettingsLock grind_settings_mutex;
 
 namespace {
 
@@ -97,7 +97,7 @@ bool EntryMatchesPath(const std::string& entry, const FString& path) {
 }
 
 GrindVerdict EvaluateGrindRules(const FString& path, const std::function<bool()>& read_force_prevent) {
-  const std::shared_lock<std::shared_mutex> lock(grind_settings_mutex);
+  const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
   const GrindSettings& settings = grind_settings;
 
   if (AnyEntryMatches(settings.blacklist, path)) {

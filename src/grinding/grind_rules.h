@@ -2,10 +2,10 @@
 #pragma once
 
 #include <functional>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
+#include "grinding/settings_lock.h"
 #include "host/fstring.h"
 
 struct GrindSettings {
@@ -19,9 +19,9 @@ enum class GrindVerdict { ForcePrevent, Allow, Unchanged };
 
 // The one instance, read by every evaluation and refilled in place by the loader.
 extern GrindSettings grind_settings;
-// Keeps a reload from emptying the lists under an evaluation: evaluations share
-// it, the loader holds it alone.
-extern std::shared_mutex grind_settings_mutex;
+// Keeps a reload from changing the lists under an evaluation: evaluations share
+// it, the loader holds it alone, and only to put the lists in place.
+extern SettingsLock grind_settings_mutex;
 
 // True when `entry` (up to its first NUL) occurs in `path`, ASCII letters folded.
 bool EntryMatchesPath(const std::string& entry, const FString& path);

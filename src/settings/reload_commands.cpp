@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "host/module_path.h"
+#include "log/plugin_log.h"
 #include "settings/settings_loader.h"
-#include "shell/plugin_log.h"
 
 namespace {
 

@@ -1,31 +1,27 @@
-// The settings loader: the file's four keys into the process-wide settings, under the settings lock.
+// The settings loader: the file's four keys read without the settings lock, then put in place under it.
 #include "settings/settings_loader.h"
 
-#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "grinding/grind_rules.h"
 #include "host/host_api.h"
-#include "shell/plugin_log.h"
+#include "host/narrow_path.h"
+#include "log/plugin_log.h"
 
 nlohmann::json settings_document;
 
 namespace {
 
-void ClearLists() {
-  grind_settings.whitelist.clear();
-  grind_settings.blacklist.clear();
-  grind_settings.ignore_list.clear();
-}
-
-void ReadList(const char* key, std::vector<std::string>& list) {
-  if (!settings_document.is_object() || !settings_document.contains(key)) {
+void ReadList(const nlohmann::json& document, const char* key, std::vector<std::string>& list) {
+  if (!document.is_object() || !document.contains(key)) {
     return;
   }
-  const nlohmann::json& value = settings_document.at(key);
+  const nlohmann::json& value = document.at(key);
   if (!value.is_array()) {
     return;
   }
@@ -37,22 +33,71 @@ void ReadList(const char* key, std::vector<std::string>& list) {
 }
 
 // A folder opens as a stream and fails on its first read, and a FIFO blocks the
-// open for ever, so only a regular file counts as present.
+// open for ever, so only a regular file counts as present. A path that no
+// reading of the host's text finds is not there.
 bool OpenRegularFile(const std::string& path, std::ifstream& file) {
-  const std::filesystem::path file_path = std::filesystem::u8path(path);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file_path, error)) {
-    return false;
+  for (const std::filesystem::path& reading : NarrowPathReadings(path)) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(reading, error)) {
+      file.open(reading, std::ios::in | std::ios::binary);
+      return file.is_open();
+    }
   }
-  file.open(file_path, std::ios::in | std::ios::binary);
-  return file.is_open();
+  return false;
 }
+
+// What one load has read so far. It goes in place under the settings lock once,
+// when the load has read everything or when it ends otherwise (a missing file, a
+// failure, an exception on the way); in that case the lists go empty, and a
+// "Debug" already read still counts, as it would in place. Everything is
+// swapped, never copied or freed, under the lock: what it replaces is freed
+// after the lock is let go, with this object.
+class PendingLoad {
+ public:
+  PendingLoad() = default;
+  PendingLoad(const PendingLoad&) = delete;
+  PendingLoad& operator=(const PendingLoad&) = delete;
+  ~PendingLoad() { PutInPlace(); }
+
+  nlohmann::json document;
+  bool read = false;  // the file was opened and its reading begun
+  std::optional<bool> debug;
+  GrindSettings lists;
+  bool complete = false;
+
+  void PutInPlace() noexcept {
+    if (in_place_) {
+      return;
+    }
+    in_place_ = true;
+    if (!complete) {
+      lists.whitelist.swap(empty_.whitelist);
+      lists.blacklist.swap(empty_.blacklist);
+      lists.ignore_list.swap(empty_.ignore_list);
+    }
+    const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
+    if (read) {
+      settings_document.swap(document);
+    }
+    if (debug.has_value()) {
+      grind_settings.debug = *debug;
+    }
+    grind_settings.whitelist.swap(lists.whitelist);
+    grind_settings.blacklist.swap(lists.blacklist);
+    grind_settings.ignore_list.swap(lists.ignore_list);
+  }
+
+ private:
+  bool in_place_ = false;
+  GrindSettings empty_;
+};
 
 }  // namespace
 
+// Evaluations during the read see the lists of the load before; they never wait
+// on the parse, and the reload waits only for evaluations already running.
 void LoadSettings() {
-  const std::unique_lock<std::shared_mutex> lock(grind_settings_mutex);
-  ClearLists();
+  PendingLoad load;
 
   const std::string path = AsaApi::Tools::GetCurrentDir() + "/ArkApi/Plugins/" + kPluginName + "/config.json";
   std::ifstream file;
@@ -62,18 +107,20 @@ void LoadSettings() {
   }
 
   try {
-    file >> settings_document;
-    if (settings_document.is_object() && settings_document.contains("Debug")) {
-      grind_settings.debug = settings_document.at("Debug").get<bool>();
+    load.read = true;
+    file >> load.document;
+    if (load.document.is_object() && load.document.contains("Debug")) {
+      load.debug = load.document.at("Debug").get<bool>();
     }
-    ReadList("Whitelist", grind_settings.whitelist);
-    ReadList("Blacklist", grind_settings.blacklist);
-    ReadList("IgnoreList", grind_settings.ignore_list);
+    ReadList(load.document, "Whitelist", load.lists.whitelist);
+    ReadList(load.document, "Blacklist", load.lists.blacklist);
+    ReadList(load.document, "IgnoreList", load.lists.ignore_list);
+    load.complete = true;
+    load.PutInPlace();
     PluginLog()->info("{} config file loaded.", kPluginName);
   } catch (const std::exception& error) {
     PluginLog()->error("Config file is corrupted. ERROR: {}", error.what());
     PluginLog()->warn("Falling back to default settings due to corruption.");
-    ClearLists();
     throw;
   }
 }

@@ -10,7 +10,7 @@
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
 #include "settings/settings_loader.h"
-#include "shell/plugin_log.h"
+#include "log/plugin_log.h"
 
 namespace {
 
@@ -52,12 +52,12 @@ PluginTest::~PluginTest() {
 
 void PluginTest::ResetPluginState() {
   {
-    const std::unique_lock<std::shared_mutex> lock(grind_settings_mutex);
+    const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
     grind_settings = GrindSettings{};
   }
   settings_document = nullptr;
   GameAddItem = nullptr;
-  PluginLog().reset();
+  DropPluginLog();
 }
 
 std::filesystem::path PluginTest::ConfigPath() const {

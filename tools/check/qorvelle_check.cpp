@@ -23,7 +23,7 @@
 #include "grinding/grind_rules.h"
 #include "platform.h"
 #include "settings/settings_loader.h"
-#include "shell/plugin_log.h"
+#include "log/plugin_log.h"
 #include "standin.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The plugin's two entry points: start and stop, each step in its fixed order, nothing caught.
-#include "shell/lifecycle.h"
+#include "entry_points/lifecycle.h"
 
 #include "grinding/add_item_detour.h"
 #include "host/export.h"
+#include "log/plugin_log.h"
 #include "settings/reload_commands.h"
 #include "settings/settings_loader.h"
-#include "shell/plugin_log.h"
 
 QORVELLE_PLUGIN_ENTRY void Plugin_Init() {
   CreatePluginLog();

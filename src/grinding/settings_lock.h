@@ -1,0 +1,33 @@
+// The lock between evaluations and the loader: shared for evaluations, and a waiting reload goes first.
+#pragma once
+
+#include <atomic>
+#include <shared_mutex>
+#include <thread>
+
+// glibc's std::shared_mutex prefers readers: a stream of item additions can keep
+// a reload waiting for ever. Here a waiting writer holds new readers back until
+// it has had its turn, which is short, since the loader takes the lock only to
+// put finished lists in place. Readers pay one uncontended atomic load.
+class SettingsLock {
+ public:
+  void lock() {
+    writers_waiting_.fetch_add(1, std::memory_order_acq_rel);
+    mutex_.lock();
+  }
+  void unlock() {
+    mutex_.unlock();
+    writers_waiting_.fetch_sub(1, std::memory_order_acq_rel);
+  }
+  void lock_shared() {
+    while (writers_waiting_.load(std::memory_order_acquire) != 0) {
+      std::this_thread::yield();
+    }
+    mutex_.lock_shared();
+  }
+  void unlock_shared() { mutex_.unlock_shared(); }
+
+ private:
+  std::shared_mutex mutex_;
+  std::atomic<int> writers_waiting_{0};
+};
