@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "entry_points/lifecycle.h"
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
 #include "plugin_fixture.h"
@@ -100,6 +101,54 @@ TEST_F(ConcurrencyTest, ReloadDuringAdditionsGivesOnlyWholeFileVerdicts) {
   }
   reloader.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+// A second start while items are added with debug on and both reload forms run:
+// the logger a line is being written through is never freed under it.
+TEST_F(ConcurrencyTest, RepeatedStartsBesideAddersAndReloads) {
+  WriteConfig(R"({"Debug": true, "Blacklist": ["Element"], "IgnoreList": ["Ammo"]})");
+  Plugin_Init();
+  constexpr int kAdders = 4;
+  constexpr int kAddsPerThread = 2000;
+  constexpr int kStarts = 100;
+  constexpr int kReloads = 200;
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  threads.reserve(kAdders + 3);
+  for (int t = 0; t < kAdders; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kAddsPerThread; ++i) {
+        standin::AddItemRequest request;
+        request.path = kPaths[static_cast<std::size_t>(i + t) % kPaths.size()];
+        if (!standin::AddItem(request).error.empty()) {
+          ++failed;
+        }
+      }
+    });
+  }
+  threads.emplace_back([] {
+    for (int i = 0; i < kStarts; ++i) {
+      Plugin_Init();
+    }
+  });
+  threads.emplace_back([] {
+    APlayerController player;
+    for (int i = 0; i < kReloads; ++i) {
+      standin::DispatchConsoleCommand(u"Qorvelle.Reload", &player);
+    }
+  });
+  threads.emplace_back([] {
+    RCONClientConnection connection{1};
+    for (int i = 0; i < kReloads; ++i) {
+      standin::DispatchRconCommand(u"Qorvelle.Reload", &connection, i);
+    }
+  });
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(standin::RconReplies().size(), static_cast<std::size_t>(kReloads));
+  Plugin_Unload();
 }
 
 }  // namespace

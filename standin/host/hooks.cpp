@@ -17,8 +17,10 @@ struct Hooks : AsaApi::IHooks {
     state.installed_detour = nullptr;
     return true;
   }
-  // Installing again replaces the detour; the call-through always leads to the
-  // game's own function. A failed install writes nothing and detours nothing.
+  // Installing another detour replaces the one in place; the call-through always
+  // leads to the game's own function. Installing the one in place again leaves
+  // it, call-through included, as it is: the game may be calling through it. A
+  // failed install writes nothing and detours nothing.
   bool InstallDetour(const std::string& signature, void* detour, void** original) override {
     Record("InstallDetour", signature);
     if (signature != kAddItemSignature) {
@@ -28,9 +30,11 @@ struct Hooks : AsaApi::IHooks {
     if (state.fault_install_fails.load()) {
       return false;
     }
-    *original = FunctionAddress(signature);
     const std::lock_guard<std::mutex> lock(state.mutex);
-    state.installed_detour = detour;
+    if (state.installed_detour != detour) {
+      *original = FunctionAddress(signature);
+      state.installed_detour = detour;
+    }
     return true;
   }
 };

@@ -1,11 +1,25 @@
 # Runs qorvelle-host on one script in a fresh server folder and compares its output, timestamps masked.
 # -DHOST= -DPLUGIN= -DSCRIPT= -DEXPECTED= -DWORK_DIR= [-DSERVER=<folder to start from>] [-DEMULATOR=]
 # A script line "# args: ..." adds options; "-" among them feeds the script on standard input.
+# A line "# server-dir: NAME" runs the server in the folder NAME inside the work folder (UTF-8).
+# Under an emulator, NAME.windows.out stands in for NAME.out where the platforms differ.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 if(SERVER)
   file(COPY ${SERVER}/ DESTINATION ${WORK_DIR})
+endif()
+
+set(server_dir ${WORK_DIR})
+file(STRINGS ${SCRIPT} server_dir_line REGEX "^# server-dir: " ENCODING UTF-8)
+if(server_dir_line)
+  string(REGEX REPLACE "^# server-dir: " "" server_name "${server_dir_line}")
+  set(server_dir ${WORK_DIR}/${server_name})
+  file(MAKE_DIRECTORY ${server_dir})
+endif()
+string(REGEX REPLACE "\\.out$" ".windows.out" windows_expected "${EXPECTED}")
+if(EMULATOR AND EXISTS ${windows_expected})
+  set(EXPECTED ${windows_expected})
 endif()
 
 file(STRINGS ${SCRIPT} args_line REGEX "^# args: ")
@@ -18,7 +32,7 @@ else()
   list(APPEND args ${SCRIPT})
 endif()
 
-execute_process(COMMAND ${EMULATOR} ${HOST} --server-dir ${WORK_DIR} --plugin ${PLUGIN} ${args}
+execute_process(COMMAND ${EMULATOR} ${HOST} --server-dir ${server_dir} --plugin ${PLUGIN} ${args}
                 ${input_file}
                 WORKING_DIRECTORY ${WORK_DIR}
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
