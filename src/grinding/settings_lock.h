@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <shared_mutex>
 #include <thread>
 
@@ -14,8 +16,10 @@ class SettingsLock {
   void lock() {
     writers_waiting_.fetch_add(1, std::memory_order_acq_rel);
     mutex_.lock();
+    held_since_ = std::chrono::steady_clock::now();
   }
   void unlock() {
+    last_hold_ns_.store((std::chrono::steady_clock::now() - held_since_).count(), std::memory_order_relaxed);
     mutex_.unlock();
     writers_waiting_.fetch_sub(1, std::memory_order_acq_rel);
   }
@@ -27,7 +31,15 @@ class SettingsLock {
   }
   void unlock_shared() { mutex_.unlock_shared(); }
 
+  // How long the last exclusive hold lasted, for measuring reloads; readers pay
+  // nothing for it.
+  std::chrono::nanoseconds LastExclusiveHold() const {
+    return std::chrono::nanoseconds(last_hold_ns_.load(std::memory_order_relaxed));
+  }
+
  private:
   std::shared_mutex mutex_;
   std::atomic<int> writers_waiting_{0};
+  std::chrono::steady_clock::time_point held_since_;  // written and read by the holder only
+  std::atomic<int64_t> last_hold_ns_{0};
 };
