@@ -67,8 +67,9 @@ with --trace a "trace: " line for each call of the plugin's into the host
 GetPluginMessenger) and each entry of the game's own AddItem.
 
 The host keeps one handler per command name and one detour for AddItem: a
-repeated registration replaces the one in place, and removing what is not there
-does nothing. The blueprint path of a null class (no-class) is empty; the plugin
+repeated registration of a command, or another detour, replaces the one in
+place; installing the same detour again leaves it and its call-through as they
+are; removing what is not there does nothing. The blueprint path of a null class (no-class) is empty; the plugin
 passes such records through without asking for it.
 
 Exit status: 0 when every check held; 1 when an add failed its checks, a
