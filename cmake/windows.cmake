@@ -5,7 +5,7 @@
 # Only the libraries' own header folders, never the whole of /usr/include.
 set(QORVELLE_DEPS_INCLUDE ${CMAKE_BINARY_DIR}/deps/include)
 file(MAKE_DIRECTORY ${QORVELLE_DEPS_INCLUDE})
-foreach(dir fmt spdlog nlohmann)
+foreach(dir fmt spdlog nlohmann utf8cpp)
   if(NOT EXISTS ${QORVELLE_DEPS_INCLUDE}/${dir})
     file(CREATE_LINK /usr/include/${dir} ${QORVELLE_DEPS_INCLUDE}/${dir} SYMBOLIC)
   endif()

@@ -68,4 +68,39 @@ TEST_F(StandinDeathTest, BitFieldWritesOnlyItsOwnBits) {
   EXPECT_EQ(top, 0x80000000u);
 }
 
+TEST_F(StandinDeathTest, Utf8IsDecodedStrictly) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+    std::u16string units;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Ascii", "/Game", true, u"/Game"},
+      {"TwoBytes", "\xC3\xA9", true, u"\u00E9"},
+      {"FourBytesIsAPair", "\xF0\x9F\x98\x80", true, u"\U0001F600"},
+      {"OverlongSlash", "\xC0\xAF", false, u"\uFFFD\uFFFD"},
+      {"EncodedSurrogate", "\xED\xA0\x80", false, u"\uFFFD\uFFFD\uFFFD"},
+      {"AboveU10FFFF", "\xF4\x90\x80\x80", false, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"LoneContinuation", "a\x80z", false, u"a\uFFFDz"},
+      {"CutShort", "\xC3", false, u"\uFFFD"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool valid = !c.valid;
+    const std::u16string units = standin::FromUtf8(c.bytes, &valid);
+    EXPECT_EQ(valid, c.valid);
+    if (c.valid) {
+      EXPECT_EQ(units, c.units);
+      EXPECT_EQ(standin::ToUtf8(units), c.bytes);
+    } else {
+      EXPECT_NE(units.find(u'\uFFFD'), std::u16string::npos);
+      EXPECT_EQ(units.find(u'/'), std::u16string::npos);  // never the character an overlong form spells
+    }
+  }
+  EXPECT_EQ(standin::ToUtf8(u"a\xD800" u"b\xDC00"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
 }  // namespace
