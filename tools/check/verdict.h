@@ -1,0 +1,18 @@
+// One item's verdict as the plugin gives it, with the list, index and entry that decided it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct Verdict {
+  std::string path;
+  std::string verdict;  // "ForcePrevent", "Allow" or "Unchanged"
+  std::string list;     // empty when no entry decided it
+  std::size_t index = 0;
+  std::string entry;
+  std::string reason;
+};
+
+// The plugin's own evaluation of `path_utf8` against the loaded settings, and
+// the first entry of the deciding list that its own matcher finds.
+Verdict Judge(const std::string& path_utf8);
