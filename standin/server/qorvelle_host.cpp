@@ -31,7 +31,10 @@ Plays the AsaApi host and the game around the Qorvelle plugin library: loads FIL
 (default: the plugin built beside this program) with the platform's loader, finds
 Plugin_Init and Plugin_Unload, and runs SCRIPT (default, or "-": standard input).
 DIR is what the host reports as its current directory (default: the working
-directory); the plugin reads DIR/ArkApi/Plugins/Qorvelle/config.json.
+directory); the plugin reads DIR/ArkApi/Plugins/Qorvelle/config.json. DIR must
+be an existing folder; the simulator makes only ArkApi/Plugins/Qorvelle inside
+it, and writes and removes config.json there, so never give it a live
+server's folder.
 --dir-encoding (Windows build) chooses how the host's GetCurrentDir gives a
 folder with non-ASCII letters: "ansi" (default) in the process's ANSI code
 page, as the narrow Windows calls give it, characters it cannot hold as "?";
@@ -42,7 +45,8 @@ TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
   start                  call Plugin_Init         -> start: ok | start: exception: WHAT
   stop                   call Plugin_Unload       -> stop: ok | stop: exception: WHAT
   write-config TEXT      write config.json, one byte per character U+0000..U+00FF
-  remove-config          remove whatever stands at config.json
+  remove-config          remove config.json: a file, or the empty folder that
+                         config-folder makes; anything else is a script error
   config-folder          replace config.json with an empty folder
   add TEXT [bit=0|1] [engram] [blueprint] [no-owner] [bypass[=N]] [bools=N] [no-class]
                          the game adds an item whose class's blueprint path is TEXT;
@@ -58,8 +62,10 @@ TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
   fault clear            all of the above off again
   console [no-player]    the console command Qorvelle.Reload
                                                   -> message: rgba(R,G,B,A) TEXT
+                                                   | console: unknown command
   rcon [ID]              the RCON command Qorvelle.Reload, request id ID (default 1)
                                                   -> rcon: ID N TEXT
+                                                   | rcon: unknown command
 
 Output: the lines that reach the host's log sinks, the result lines above, and
 with --trace a "trace: " line for each call of the plugin's into the host
@@ -72,16 +78,26 @@ place; installing the same detour again leaves it and its call-through as they
 are; removing what is not there does nothing. The blueprint path of a null class (no-class) is empty; the plugin
 passes such records through without asking for it.
 
+A script may begin with a UTF-8 byte-order mark. An error message quotes at
+most about 200 characters of the line it is about.
+
 Exit status: 0 when every check held; 1 when an add failed its checks, a
 game-allocator block was still live at the end, or a block was freed twice or
-never allocated; 2 at once on a script error.
+never allocated; 2 at once on a script error (with its line number: a bad
+command, or one that cannot do its job, such as write-config where it cannot
+write), on a bad option, DIR or SCRIPT, and when standard output cannot be
+written.
 )help";
+
+// Cleared by the first write to standard output that fails.
+bool stdout_ok = true;
 
 void WriteLine(const std::string& line) {
   std::string out = line;
   out.push_back('\n');
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    stdout_ok = false;
+  }
 }
 
 // The host's one shared sink: each line as its formatter makes it, on standard output.
@@ -253,11 +269,12 @@ class Host {
       WriteConfig(TextArgument(words, 1));
     } else if (command == "remove-config") {
       ExpectArguments(words, 0);
-      std::filesystem::remove_all(ConfigPath());
+      RemoveConfig();
     } else if (command == "config-folder") {
       ExpectArguments(words, 0);
-      std::filesystem::remove_all(ConfigPath());
-      std::filesystem::create_directories(ConfigPath());
+      RemoveConfig();
+      MakePluginFolder();
+      Check(std::filesystem::create_directory(ConfigPath()), "config-folder");
     } else if (command == "add") {
       Add(words);
     } else if (command == "console") {
@@ -299,9 +316,48 @@ class Host {
       }
       bytes.push_back(static_cast<char>(unit));
     }
-    std::filesystem::remove_all(ConfigPath());
-    std::filesystem::create_directories(ConfigPath().parent_path());
-    std::ofstream(ConfigPath(), std::ios::binary | std::ios::trunc) << bytes;
+    RemoveConfig();
+    MakePluginFolder();
+    std::ofstream file(ConfigPath(), std::ios::binary | std::ios::trunc);
+    file << bytes;
+    file.close();
+    Check(!file.fail(), "write-config");
+  }
+
+  void Check(bool done, const std::string& what) const {
+    if (!done) {
+      throw ScriptError{what + ": cannot write " + ConfigPath().generic_u8string()};
+    }
+  }
+
+  // Only ArkApi/Plugins/Qorvelle, inside a server folder that exists.
+  void MakePluginFolder() const {
+    std::filesystem::path dir = std::filesystem::u8path(server_dir_);
+    for (const char* part : {"ArkApi", "Plugins", "Qorvelle"}) {
+      dir /= part;
+      std::error_code error;
+      std::filesystem::create_directory(dir, error);
+      if (error || !std::filesystem::is_directory(dir)) {
+        throw ScriptError{"cannot make the folder " + dir.generic_u8string() +
+                          (error ? ": " + error.message() : ": something else stands there")};
+      }
+    }
+  }
+
+  // A file, or the empty folder config-folder makes; anything else stays, as a script error.
+  void RemoveConfig() const {
+    const std::filesystem::path path = ConfigPath();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+      return;
+    }
+    if (status.type() == std::filesystem::file_type::directory && !std::filesystem::is_empty(path, error)) {
+      throw ScriptError{"config.json is a folder that is not empty; it is left as it is: " + path.generic_u8string()};
+    }
+    if (!std::filesystem::remove(path, error) || error) {
+      throw ScriptError{"cannot remove " + path.generic_u8string() + (error ? ": " + error.message() : "")};
+    }
   }
 
   void Add(const std::vector<Word>& words) {
@@ -429,6 +485,19 @@ int Usage(const std::string& message) {
   return 2;
 }
 
+// A message quotes at most about 200 characters of a line, however long the line.
+std::string Shortened(const std::string& message) {
+  constexpr std::size_t kMost = 200;
+  if (message.size() <= kMost) {
+    return message;
+  }
+  std::size_t cut = kMost;
+  while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) {
+    --cut;  // not inside a UTF-8 sequence
+  }
+  return message.substr(0, cut) + "... (" + std::to_string(message.size() - cut) + " more bytes)";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -443,7 +512,7 @@ int main(int argc, char** argv) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kHelp, stdout);
-      return 0;
+      return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 2;
     }
     if (arg == "--trace") {
       trace = true;
@@ -473,8 +542,14 @@ int main(int argc, char** argv) {
   plugin_file = plugin_file.empty() ? (std::filesystem::u8path(ExecutableDir()) / QORVELLE_PLUGIN_FILE_NAME).u8string()
                                     : std::filesystem::absolute(std::filesystem::u8path(plugin_file), error).u8string();
 
+  if (std::error_code dir_error; !std::filesystem::is_directory(std::filesystem::u8path(server_dir), dir_error)) {
+    return Usage("the server folder " + server_dir + " is not an existing folder");
+  }
   std::ifstream script_stream;
   if (script_file != "-") {
+    if (std::error_code script_error; std::filesystem::is_directory(std::filesystem::u8path(script_file), script_error)) {
+      return Usage("the script " + script_file + " is a folder");
+    }
     script_stream.open(std::filesystem::u8path(script_file), std::ios::binary);
     if (!script_stream.is_open()) {
       return Usage("cannot read the script " + script_file);
@@ -503,6 +578,10 @@ int main(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
+    // Notepad begins a UTF-8 file with a byte-order mark.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) {
+      line.erase(0, 3);
+    }
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') {
       continue;
@@ -510,7 +589,10 @@ int main(int argc, char** argv) {
     try {
       host.Run(SplitWords(line));
     } catch (const ScriptError& script_error) {
-      std::cerr << "qorvelle-host: line " << number << ": " << script_error.message << "\n";
+      std::cerr << "qorvelle-host: line " << number << ": " << Shortened(script_error.message) << "\n";
+      return 2;
+    } catch (const std::exception& other) {
+      std::cerr << "qorvelle-host: line " << number << ": " << Shortened(other.what()) << "\n";
       return 2;
     }
   }
@@ -521,6 +603,10 @@ int main(int argc, char** argv) {
   if (!allocator.empty()) {
     std::cerr << "qorvelle-host: at exit: " << allocator << "\n";
     failed = true;
+  }
+  if (!stdout_ok || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::cerr << "qorvelle-host: cannot write standard output\n";
+    return 2;
   }
   return failed ? 1 : 0;
 }
