@@ -59,7 +59,11 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
     }
     return true;
   };
-  if (json::parse(bytes, callback, false).is_discarded()) {
+  // The library's reading of a text stops at a NUL byte, which no JSON text
+  // holds, so what follows one is trailing text too.
+  const std::size_t nul = bytes.find('\0');
+  const bool after_nul = nul != std::string::npos && bytes.find_first_not_of('\0', nul) != std::string::npos;
+  if (json::parse(bytes, callback, false).is_discarded() || after_nul) {
     findings.push_back({"", std::nullopt, "text follows the first JSON value: the plugin never reads it"});
   }
   for (const auto& [key, count] : top_level_keys) {

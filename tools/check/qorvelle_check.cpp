@@ -197,6 +197,7 @@ int Run(int argc, char** argv) {
   std::string config_file;
   bool as_json = false;
   bool strict = false;
+  bool paths_from_stdin = false;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -211,14 +212,7 @@ int Run(int argc, char** argv) {
     } else if ((arg == "--server-dir" || arg == "--config") && i + 1 < argc) {
       (arg == "--server-dir" ? server_dir : config_file) = argv[++i];
     } else if (arg == "-") {
-      for (std::string line; std::getline(std::cin, line);) {
-        if (!line.empty() && line.back() == '\r') {
-          line.pop_back();
-        }
-        if (!line.empty()) {
-          paths.push_back(line);
-        }
-      }
+      paths_from_stdin = true;
     } else if (arg.rfind("--", 0) == 0) {
       return Usage("unknown option or missing value: " + arg);
     } else {
@@ -232,12 +226,18 @@ int Run(int argc, char** argv) {
   if (!server_dir.empty() && !config_file.empty()) {
     return Usage("give --server-dir or --config, not both");
   }
-  for (const std::string& path : paths) {
-    bool valid = true;
-    standin::FromUtf8(path, &valid);
-    if (!valid) {
-      return Usage("PATH is not valid UTF-8: " + Quoted(path));
+  const auto check_paths = [&paths]() -> std::optional<int> {
+    for (const std::string& path : paths) {
+      bool valid = true;
+      standin::FromUtf8(path, &valid);
+      if (!valid) {
+        return Usage("PATH is not valid UTF-8: " + Quoted(path));
+      }
     }
+    return std::nullopt;
+  };
+  if (const std::optional<int> status = check_paths()) {
+    return *status;
   }
 
   // --config: the file stays where it is; the plugin finds it through a link in
@@ -292,6 +292,20 @@ int Run(int argc, char** argv) {
         {"", std::nullopt,
          access_problem.value_or("the file cannot be opened") +
              ": the plugin logs \"config file not found\" and allows grinding of every item it judges"});
+  }
+  // Read after the load, so that the paths may come from a pipe that is still being written.
+  if (paths_from_stdin) {
+    for (std::string line; std::getline(std::cin, line);) {
+      if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+      }
+      if (!line.empty()) {
+        paths.push_back(line);
+      }
+    }
+    if (const std::optional<int> status = check_paths()) {
+      return *status;
+    }
   }
   report.verdicts.reserve(paths.size());
   for (const std::string& path : paths) {

@@ -1,0 +1,79 @@
+// qorvelle-check's automaton against the plugin's own matcher: the same first Blacklist entry for every text.
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "blacklist_automaton.h"
+#include "grinding/grind_rules.h"
+#include "plugin_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+using BlacklistAutomatonTest = PluginTest;
+
+std::optional<std::size_t> PluginsFirstEntry(const std::vector<std::string>& blacklist, const std::u16string& text) {
+  const FString path = standin::HostString(text);
+  for (std::size_t i = 0; i < blacklist.size(); ++i) {
+    if (EntryMatchesPath(blacklist[i], path)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(BlacklistAutomatonTest, ChosenCases) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> blacklist;
+    std::u16string text;
+    std::optional<std::size_t> first;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"NoEntries", {}, u"Stone", std::nullopt},
+      {"EmptyEntryIsInEveryText", {"x", ""}, u"Stone", 1},
+      {"NulAtStartIsEmpty", {"\0zz"s}, u"", 0},
+      {"NulCutsTheEntry", {"Sto\0xyz"s}, u"/STONE", 0},
+      {"LowestIndexWinsNotFirstPosition", {"Tail", "Head"}, u"Head/Tail", 0},
+      {"SuffixOfALongerCandidate", {"abcd", "bc"}, u"xabcx", 1},
+      {"FoldsOnlyAsciiLetters", {"[a"}, u"{A", std::nullopt},
+      {"HighBytesAreUnitsOfTheSameValue", {"\xC3\xA9"}, u"\u00C3\u00A9", 0},
+      {"HighBytesNeverMatchTheLetter", {"\xC3\xA9"}, u"\u00E9", std::nullopt},
+      {"OverlappingFailureLinks", {"aab"}, u"aaab", 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BlacklistAutomaton(c.blacklist).FirstEntryIn(c.text), c.first);
+    EXPECT_EQ(PluginsFirstEntry(c.blacklist, c.text), c.first);
+  }
+}
+
+// Small alphabets make matches, near misses and shared prefixes common.
+TEST_F(BlacklistAutomatonTest, AgreesWithThePluginsMatcherOnRandomPairs) {
+  std::mt19937 random(20261218);
+  const std::string bytes = "aAbBzZ@[`{_/\xC3\xA9\x80";
+  const std::u16string units = u"aAbBzZ@[`{_/\u00C3\u00A9\u0080\u00E9";
+  const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> blacklist(pick(6));
+    for (std::string& entry : blacklist) {
+      for (std::size_t n = pick(5); n > 0; --n) {
+        entry.push_back(pick(40) == 0 ? '\0' : bytes[pick(bytes.size())]);
+      }
+    }
+    std::u16string text;
+    for (std::size_t n = pick(12); n > 0; --n) {
+      text.push_back(units[pick(units.size())]);
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(BlacklistAutomaton(blacklist).FirstEntryIn(text), PluginsFirstEntry(blacklist, text));
+  }
+}
+
+}  // namespace

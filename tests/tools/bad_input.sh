@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# qorvelle-check and qorvelle-host given bad input and a bad environment, one row a case: the exit status, a message
+# that names the problem, and nothing created, changed or removed outside the tools' own scratch space.
+# bad_input.sh CHECK HOST PLUGIN WORK_DIR
+set -uo pipefail
+abs() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+check="$(abs "$1")" host="$(abs "$2")" plugin="$(abs "$3")" work="$(abs "$4")"
+rm -rf "$work" && mkdir -p "$work" || exit 1
+cd "$work" || exit 1
+
+# The sandbox every row runs in, and a temp folder of its own so leftovers show.
+sandbox="$work/sandbox" tmp="$work/tmp"
+good='{"Blacklist": ["Element"]}'
+reset_sandbox() {
+  rm -rf "$sandbox" "$tmp" && mkdir -p "$sandbox/server/ArkApi/Plugins/Qorvelle" "$tmp"
+  printf '%s' "$good" > "$sandbox/config.json"
+  printf '%s' "$good" > "$sandbox/server/ArkApi/Plugins/Qorvelle/config.json"
+  mkdir -p "$sandbox/tree/ArkApi/Plugins/Qorvelle/config.json/sub" && echo keep > "$sandbox/tree/ArkApi/Plugins/Qorvelle/config.json/sub/keep.txt"
+  mkdir -p "$sandbox/folder/ArkApi/Plugins/Qorvelle/config.json"
+  mkfifo "$sandbox/fifo.json"
+  mkdir -p "$sandbox/fifo/ArkApi/Plugins/Qorvelle" && mkfifo "$sandbox/fifo/ArkApi/Plugins/Qorvelle/config.json"
+  echo "not a folder" > "$sandbox/a-file"
+  printf '{"Blacklist": ["Caf\xC3\xA9", " Stone"]}' > "$sandbox/letters.json"
+  printf '{"Debug": true}\0{"Blacklist": [""]}' > "$sandbox/nul.json"
+  mkdir "$sandbox/script-folder"
+  printf '\xEF\xBB\xBFstart\nstop\n' > "$sandbox/bom.script"
+  { printf 'add "'; head -c 10000000 /dev/zero | tr '\0' x; printf '\n'; } > "$sandbox/long.script"
+  mkdir -p "$sandbox/blocked/ArkApi/Plugins" && echo "a file where a folder goes" > "$sandbox/blocked/ArkApi/Plugins/Qorvelle"
+}
+snapshot() { (cd "$sandbox" && find . -printf '%p %y %s %T@\n' | sort) ; ls -A "$tmp"; }
+
+# name | expected exit | what the output says (standard output or error; - for nothing) | command, run in $sandbox
+rows=(
+  "check: TMPDIR a missing folder|2|temp|TMPDIR=$sandbox/missing \"$check\" --config config.json"
+  "check: TMPDIR a file|2|temp|TMPDIR=$sandbox/a-file \"$check\" --config config.json"
+  "check: working folder deleted|2|current path|mkdir \"$work/gone\" && cd \"$work/gone\" && rmdir \"$work/gone\" && exec \"$check\""
+  "check: a file as PATH|64|did you mean --config config.json|\"$check\" --server-dir server config.json"
+  "check: PATH not UTF-8 (overlong /)|64|not valid UTF-8|\"$check\" --server-dir server \$'/Game\xC0\xAFx'"
+  "check: an entry with a non-ASCII letter|1|holds letters beyond ASCII|\"$check\" --config letters.json"
+  "check: an entry beginning with a blank|1|begins or ends with white space|\"$check\" --config letters.json"
+  "check: text after a NUL byte|1|text follows the first JSON value|\"$check\" --config nul.json"
+  "check: missing file|1|there is no file at absent.json|\"$check\" --config absent.json"
+  "check: missing file, strict|2|-|\"$check\" --strict --config absent.json"
+  "check: a folder at config.json|1|is a folder, not a file|\"$check\" --server-dir folder"
+  "check: a FIFO at config.json|1|not a regular file|\"$check\" --server-dir fifo"
+  "check: a FIFO as --config|1|not a regular file|\"$check\" --config fifo.json"
+  "check: output to a full device|2|cannot write standard output|\"$check\" --config config.json > /dev/full"
+  "check: unknown option|64|unknown option|\"$check\" --frobnicate"
+  "host: --server-dir a file|2|not an existing folder|\"$host\" --plugin \"$plugin\" --server-dir a-file /dev/null"
+  "host: --server-dir missing|2|not an existing folder|\"$host\" --plugin \"$plugin\" --server-dir nonexistent/dir /dev/null"
+  "host: remove-config on a folder tree|2|line 1: config.json is a folder that is not empty|echo remove-config | \"$host\" --plugin \"$plugin\" --server-dir tree"
+  "host: write-config where a file blocks the folder|2|line 1: cannot make the folder|echo 'write-config \"{}\"' | \"$host\" --plugin \"$plugin\" --server-dir blocked"
+  "host: the script a folder|2|is a folder|\"$host\" --plugin \"$plugin\" --server-dir server script-folder"
+  "host: a byte-order mark before the first command|0|start: ok|\"$host\" --plugin \"$plugin\" --server-dir server bom.script"
+  "host: a 10 MB bad line|2|more bytes|\"$host\" --plugin \"$plugin\" --server-dir server long.script"
+  "host: output to a full device|2|cannot write standard output|echo start | \"$host\" --plugin \"$plugin\" --server-dir server > /dev/full"
+)
+# Rows whose command changes the sandbox on purpose: none. Every row must leave it as it was.
+passed=0 failed=0
+for row in "${rows[@]}"; do
+  IFS='|' read -r name expected pattern command <<<"$row"
+  reset_sandbox
+  before="$(snapshot)"
+  (cd "$sandbox" && TMPDIR="$tmp" bash -c "$command" >"$work/out" 2>"$work/err")
+  status=$?
+  errors="$(head -c 2000 "$work/err")"
+  after="$(snapshot)"
+  problem=""
+  [ "$status" = "$expected" ] || problem="exit $status, expected $expected"
+  if [ "$pattern" != - ] && ! grep -qF -- "$pattern" "$work/out" "$work/err"; then
+    problem="${problem:+$problem; }the output lacks \"$pattern\""
+  fi
+  if [ "$(wc -c <"$work/err")" -gt 600 ]; then problem="${problem:+$problem; }a long message: $(wc -c <"$work/err") bytes"; fi
+  [ "$before" = "$after" ] || problem="${problem:+$problem; }the sandbox changed: $(diff <(echo "$before") <(echo "$after") | head -5 | tr '\n' ' ')"
+  if [ -z "$problem" ]; then
+    passed=$((passed + 1)); echo "ok: $name"
+  else
+    failed=$((failed + 1)); echo "FAILED: $name: $problem"; echo "  standard error: $(head -c 300 <<<"$errors")"
+  fi
+done
+
+# An interrupt while --config is being read: the scratch folder goes with the tool.
+reset_sandbox
+mkfifo "$work/paths"
+exec 3<>"$work/paths"
+(cd "$sandbox" && TMPDIR="$tmp" exec "$check" --config config.json - <"$work/paths" >/dev/null 2>&1) &
+pid=$!
+for _ in $(seq 1 500); do [ -n "$(ls -A "$tmp")" ] && break; sleep 0.01; done
+made="$(ls -A "$tmp")"
+kill -TERM "$pid"; wait "$pid"; status=$?
+exec 3>&-
+if [ -n "$made" ] && [ -z "$(ls -A "$tmp")" ] && [ "$status" -eq 143 ]; then
+  passed=$((passed + 1)); echo "ok: check: terminated while reading paths leaves no scratch folder"
+else
+  failed=$((failed + 1)); echo "FAILED: check: terminated: made '$made', left '$(ls -A "$tmp")', exit $status"
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
