@@ -23,6 +23,9 @@ reset_sandbox() {
   printf '{"Blacklist": ["Caf\xC3\xA9", " Stone"]}' > "$sandbox/letters.json"
   printf '{"Debug": true}\0{"Blacklist": [""]}' > "$sandbox/nul.json"
   mkdir "$sandbox/script-folder"
+  mkdir -p "$sandbox/locked/ArkApi/Plugins/Qorvelle" && printf '%s' "$good" > "$sandbox/locked/ArkApi/Plugins/Qorvelle/config.json"
+  chmod 600 "$sandbox/locked/ArkApi/Plugins/Qorvelle/config.json"
+  mkdir -p "$sandbox/read-only-tmp" && chmod 555 "$sandbox/read-only-tmp"
   printf '\xEF\xBB\xBFstart\nstop\n' > "$sandbox/bom.script"
   { printf 'add "'; head -c 10000000 /dev/zero | tr '\0' x; printf '\n'; } > "$sandbox/long.script"
   mkdir -p "$sandbox/blocked/ArkApi/Plugins" && echo "a file where a folder goes" > "$sandbox/blocked/ArkApi/Plugins/Qorvelle"
@@ -55,7 +58,21 @@ rows=(
   "host: a 10 MB bad line|2|more bytes|\"$host\" --plugin \"$plugin\" --server-dir server long.script"
   "host: output to a full device|2|cannot write standard output|echo start | \"$host\" --plugin \"$plugin\" --server-dir server > /dev/full"
 )
-# Rows whose command changes the sandbox on purpose: none. Every row must leave it as it was.
+# As root, permissions bind only another user: those rows run as nobody, where nobody can reach the tools.
+as_user=""
+if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null && runuser -u nobody -- test -x "$check" 2>/dev/null &&
+   runuser -u nobody -- test -r "$work" 2>/dev/null; then
+  as_user="runuser -u nobody --"
+fi
+if [ "$(id -u)" -ne 0 ] || [ -n "$as_user" ]; then
+  rows+=(
+    "check: a file that cannot be read|1|cannot be read|$as_user \"$check\" --server-dir locked"
+    "check: a temp folder that cannot be written|2|Permission denied|$as_user env TMPDIR=\"$sandbox/read-only-tmp\" \"$check\" --config config.json"
+  )
+else
+  echo "skipped: the permission rows (root, and nobody cannot reach $work)"
+fi
+# Every row must leave the sandbox as it was.
 passed=0 failed=0
 for row in "${rows[@]}"; do
   IFS='|' read -r name expected pattern command <<<"$row"
