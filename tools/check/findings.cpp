@@ -6,7 +6,7 @@
 #include <iterator>
 #include <map>
 
-#include "blacklist_automaton.h"
+#include "entry_automaton.h"
 #include "standin.h"
 
 using nlohmann::json;
@@ -115,7 +115,7 @@ void EntryFindings(const json& document, const GrindSettings& settings, std::vec
       {"Whitelist", "every item no blacklist entry matches becomes grindable"},
       {"Blacklist", "every item is prevented from grinding"},
       {"IgnoreList", "every item no blacklist entry matches keeps the game's own setting"}};
-  const BlacklistAutomaton blacklist(settings.blacklist);
+  const EntryAutomaton blacklist(settings.blacklist);
   for (const char* key : kListKeys) {
     if (!document.contains(key) || !document.at(key).is_array()) {
       continue;

@@ -1,5 +1,5 @@
-// The automaton behind the "contains a Blacklist entry" findings: built once, then one pass per entry checked.
-#include "blacklist_automaton.h"
+// The automaton behind qorvelle-check's matches: built once, then one pass per text.
+#include "entry_automaton.h"
 
 #include <algorithm>
 #include <deque>
@@ -10,7 +10,7 @@ char16_t Fold(char16_t unit) { return (unit >= u'a' && unit <= u'z') ? static_ca
 
 }  // namespace
 
-BlacklistAutomaton::BlacklistAutomaton(const std::vector<std::string>& entries) : nodes_(1) {
+EntryAutomaton::EntryAutomaton(const std::vector<std::string>& entries) : nodes_(1), entry_count_(entries.size()) {
   for (std::size_t index = 0; index < entries.size(); ++index) {
     std::size_t state = 0;
     for (const char byte : entries[index]) {
@@ -28,11 +28,11 @@ BlacklistAutomaton::BlacklistAutomaton(const std::vector<std::string>& entries) 
       }
     }
     nodes_[state].lowest = std::min(nodes_[state].lowest, index);
+    nodes_[state].ends.push_back(index);
   }
   // Breadth first, so every failure target is complete before it is used.
   std::deque<std::size_t> queue;
   for (const auto& [unit, child] : nodes_[0].next) {
-    nodes_[child].fail = 0;
     nodes_[child].lowest = std::min(nodes_[child].lowest, nodes_[0].lowest);
     queue.push_back(child);
   }
@@ -45,14 +45,16 @@ BlacklistAutomaton::BlacklistAutomaton(const std::vector<std::string>& entries) 
         fail = nodes_[fail].fail;
       }
       const auto found = nodes_[fail].next.find(unit);
-      nodes_[child].fail = found != nodes_[fail].next.end() && found->second != child ? found->second : 0;
-      nodes_[child].lowest = std::min(nodes_[child].lowest, nodes_[nodes_[child].fail].lowest);
+      const std::size_t target = found != nodes_[fail].next.end() && found->second != child ? found->second : 0;
+      nodes_[child].fail = target;
+      nodes_[child].lowest = std::min(nodes_[child].lowest, nodes_[target].lowest);
+      nodes_[child].output = target != 0 && !nodes_[target].ends.empty() ? target : nodes_[target].output;
       queue.push_back(child);
     }
   }
 }
 
-std::size_t BlacklistAutomaton::Step(std::size_t state, char16_t unit) const {
+std::size_t EntryAutomaton::Step(std::size_t state, char16_t unit) const {
   while (true) {
     const auto found = nodes_[state].next.find(unit);
     if (found != nodes_[state].next.end()) {
@@ -65,7 +67,7 @@ std::size_t BlacklistAutomaton::Step(std::size_t state, char16_t unit) const {
   }
 }
 
-std::optional<std::size_t> BlacklistAutomaton::FirstEntryIn(const std::u16string& text) const {
+std::optional<std::size_t> EntryAutomaton::FirstEntryIn(const std::u16string& text) const {
   std::size_t lowest = nodes_[0].lowest;  // an empty entry is in every text
   std::size_t state = 0;
   for (const char16_t unit : text) {
@@ -76,4 +78,27 @@ std::optional<std::size_t> BlacklistAutomaton::FirstEntryIn(const std::u16string
     return std::nullopt;
   }
   return lowest;
+}
+
+std::vector<std::size_t> EntryAutomaton::EntriesIn(const std::u16string& text) const {
+  std::vector<bool> seen(entry_count_, false);
+  std::vector<std::size_t> found(nodes_[0].ends.begin(), nodes_[0].ends.end());
+  for (const std::size_t index : found) {
+    seen[index] = true;
+  }
+  std::size_t state = 0;
+  for (const char16_t unit : text) {
+    state = Step(state, Fold(unit));
+    for (std::size_t at = nodes_[state].ends.empty() ? nodes_[state].output : state; at != kNone && at != 0;
+         at = nodes_[at].output) {
+      for (const std::size_t index : nodes_[at].ends) {
+        if (!seen[index]) {
+          seen[index] = true;
+          found.push_back(index);
+        }
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }

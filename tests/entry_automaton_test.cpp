@@ -1,4 +1,4 @@
-// qorvelle-check's automaton against the plugin's own matcher: the same first Blacklist entry for every text.
+// qorvelle-check's automaton against the plugin's own matcher: the same entries, and the same first one, for every text.
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "blacklist_automaton.h"
+#include "entry_automaton.h"
 #include "grinding/grind_rules.h"
 #include "plugin_fixture.h"
 
 namespace {
 
 using namespace std::string_literals;
-using BlacklistAutomatonTest = PluginTest;
+using EntryAutomatonTest = PluginTest;
 
 std::optional<std::size_t> PluginsFirstEntry(const std::vector<std::string>& blacklist, const std::u16string& text) {
   const FString path = standin::HostString(text);
@@ -26,7 +26,18 @@ std::optional<std::size_t> PluginsFirstEntry(const std::vector<std::string>& bla
   return std::nullopt;
 }
 
-TEST_F(BlacklistAutomatonTest, ChosenCases) {
+std::vector<std::size_t> PluginsEntries(const std::vector<std::string>& entries, const std::u16string& text) {
+  const FString path = standin::HostString(text);
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (EntryMatchesPath(entries[i], path)) {
+      found.push_back(i);
+    }
+  }
+  return found;
+}
+
+TEST_F(EntryAutomatonTest, ChosenCases) {
   struct Case {
     const char* name;
     std::vector<std::string> blacklist;
@@ -49,19 +60,20 @@ TEST_F(BlacklistAutomatonTest, ChosenCases) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(BlacklistAutomaton(c.blacklist).FirstEntryIn(c.text), c.first);
+    EXPECT_EQ(EntryAutomaton(c.blacklist).FirstEntryIn(c.text), c.first);
+    EXPECT_EQ(EntryAutomaton(c.blacklist).EntriesIn(c.text), PluginsEntries(c.blacklist, c.text));
     EXPECT_EQ(PluginsFirstEntry(c.blacklist, c.text), c.first);
   }
 }
 
 // Small alphabets make matches, near misses and shared prefixes common.
-TEST_F(BlacklistAutomatonTest, AgreesWithThePluginsMatcherOnRandomPairs) {
+TEST_F(EntryAutomatonTest, AgreesWithThePluginsMatcherOnRandomPairs) {
   std::mt19937 random(20261218);
   const std::string bytes = "aAbBzZ@[`{_/\xC3\xA9\x80";
   const std::u16string units = u"aAbBzZ@[`{_/\u00C3\u00A9\u0080\u00E9";
   const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
   for (int round = 0; round < 3000; ++round) {
-    std::vector<std::string> blacklist(pick(6));
+    std::vector<std::string> blacklist(pick(9));
     for (std::string& entry : blacklist) {
       for (std::size_t n = pick(5); n > 0; --n) {
         entry.push_back(pick(40) == 0 ? '\0' : bytes[pick(bytes.size())]);
@@ -72,7 +84,9 @@ TEST_F(BlacklistAutomatonTest, AgreesWithThePluginsMatcherOnRandomPairs) {
       text.push_back(units[pick(units.size())]);
     }
     SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_EQ(BlacklistAutomaton(blacklist).FirstEntryIn(text), PluginsFirstEntry(blacklist, text));
+    const EntryAutomaton automaton(blacklist);
+    ASSERT_EQ(automaton.FirstEntryIn(text), PluginsFirstEntry(blacklist, text));
+    ASSERT_EQ(automaton.EntriesIn(text), PluginsEntries(blacklist, text));
   }
 }
 
