@@ -7,8 +7,8 @@
 
 #include "fuzz_check.h"
 #include "grinding/grind_rules.h"
-#include "recording_sink.h"
 #include "log/plugin_log.h"
+#include "recording_sink.h"
 #include "standin.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "fuzz_check.h"
 #include "grinding/grind_rules.h"
-#include "settings/settings_loader.h"
 #include "log/plugin_log.h"
+#include "settings/settings_loader.h"
 #include "standin.h"
 
 namespace {

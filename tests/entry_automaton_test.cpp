@@ -1,4 +1,5 @@
-// qorvelle-check's automaton against the plugin's own matcher: the same entries, and the same first one, for every text.
+// qorvelle-check's automaton against the plugin's own matcher: the same entries, and the same first one, for every
+// text.
 #include <cstdint>
 #include <optional>
 #include <random>

@@ -66,16 +66,16 @@ TEST_F(GrindRulesTest, EntryMatchesPath) {
 TEST_F(GrindRulesTest, FoldingStopsExactlyAtTheEndsOfTheLetters) {
   struct Pair {
     char entry;
-    char16_t path;
     bool matches;
+    char16_t path;
   };
   // clang-format off
   const Pair pairs[] = {
-      {'a', u'A', true}, {'A', u'a', true}, {'z', u'Z', true}, {'Z', u'z', true},
-      {'a', u'a', true}, {'z', u'z', true}, {'A', u'A', true}, {'Z', u'Z', true},
-      {'@', u'`', false}, {'`', u'@', false}, {'[', u'{', false}, {'{', u'[', false},
-      {'@', u'@', true}, {'[', u'[', true}, {'`', u'`', true}, {'{', u'{', true},
-      {'a', u'@', false}, {'z', u'[', false}, {'A', u'`', false}, {'Z', u'{', false},
+      {'a', true, u'A'}, {'A', true, u'a'}, {'z', true, u'Z'}, {'Z', true, u'z'},
+      {'a', true, u'a'}, {'z', true, u'z'}, {'A', true, u'A'}, {'Z', true, u'Z'},
+      {'@', false, u'`'}, {'`', false, u'@'}, {'[', false, u'{'}, {'{', false, u'['},
+      {'@', true, u'@'}, {'[', true, u'['}, {'`', true, u'`'}, {'{', true, u'{'},
+      {'a', false, u'@'}, {'z', false, u'['}, {'A', false, u'`'}, {'Z', false, u'{'},
   };
   // clang-format on
   for (const Pair& pair : pairs) {

@@ -100,7 +100,10 @@ TEST_F(StandinDeathTest, Utf8IsDecodedStrictly) {
       EXPECT_EQ(units.find(u'/'), std::u16string::npos);  // never the character an overlong form spells
     }
   }
-  EXPECT_EQ(standin::ToUtf8(u"a\xD800" u"b\xDC00"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(standin::ToUtf8(u"a\xD800"
+                            u"b\xDC00"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ bool OpenRegularFile(const std::string& path, std::ifstream& file) {
 // after the lock is let go, with this object.
 class PendingLoad {
  public:
+  // NOLINTNEXTLINE(bugprone-exception-escape): only the library's document may throw here, before any change.
   PendingLoad() = default;
   PendingLoad(const PendingLoad&) = delete;
   PendingLoad& operator=(const PendingLoad&) = delete;

@@ -17,8 +17,6 @@
 
 namespace standin::detail {
 
-struct Messenger;
-
 struct State {
   std::mutex mutex;
   bool recording = true;
@@ -74,8 +72,8 @@ AController* GameGetOwnerController(UPrimalInventoryComponent* inventory);
 void GameRconSendMessage(RCONClientConnection* connection, int request_id, int n, FString& reply);
 // Reads each bool as the byte that arrived, which may be any byte.
 UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
-                         FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11,
-                         bool p12, bool p13, bool p14, bool p15);
+                         FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11, bool p12,
+                         bool p13, bool p14, bool p15);
 
 // The game function of this name; refuses an unknown name.
 void* FunctionAddress(std::string_view name);

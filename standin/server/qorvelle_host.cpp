@@ -547,7 +547,8 @@ int main(int argc, char** argv) {
   }
   std::ifstream script_stream;
   if (script_file != "-") {
-    if (std::error_code script_error; std::filesystem::is_directory(std::filesystem::u8path(script_file), script_error)) {
+    if (std::error_code script_error;
+        std::filesystem::is_directory(std::filesystem::u8path(script_file), script_error)) {
       return Usage("the script " + script_file + " is a folder");
     }
     script_stream.open(std::filesystem::u8path(script_file), std::ios::binary);

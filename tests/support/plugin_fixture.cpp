@@ -9,8 +9,8 @@
 
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
-#include "settings/settings_loader.h"
 #include "log/plugin_log.h"
+#include "settings/settings_loader.h"
 
 namespace {
 

@@ -25,9 +25,9 @@ class EntryAutomaton {
   struct Node {
     std::unordered_map<char16_t, std::size_t> next;
     std::size_t fail = 0;
-    std::size_t lowest = kNone;       // lowest entry ending here or at a suffix state
-    std::vector<std::size_t> ends;    // entries ending exactly here
-    std::size_t output = kNone;       // nearest suffix state where entries end
+    std::size_t lowest = kNone;     // lowest entry ending here or at a suffix state
+    std::vector<std::size_t> ends;  // entries ending exactly here
+    std::size_t output = kNone;     // nearest suffix state where entries end
   };
 
   std::size_t Step(std::size_t state, char16_t unit) const;

@@ -40,7 +40,6 @@ std::string Garbled(const std::string& bytes) {
 
 std::string Quoted(const std::string& text) { return json(text).dump(-1, ' ', false, json::error_handler_t::replace); }
 
-
 // Everything the plugin takes in silence, from the document it read and the file's bytes.
 std::vector<Finding> DocumentFindings(const json& document, const std::string& bytes) {
   std::vector<Finding> findings;
@@ -75,7 +74,9 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
   if (document.is_object()) {
     for (const auto& item : document.items()) {
       const std::string& key = item.key();
-      if (key == "Debug" || std::find(std::begin(kListKeys), std::end(kListKeys), key) != std::end(kListKeys)) {
+      // "$schema" points an editor at the file's JSON Schema; the plugin ignores it.
+      if (key == "Debug" || key == "$schema" ||
+          std::find(std::begin(kListKeys), std::end(kListKeys), key) != std::end(kListKeys)) {
         continue;
       }
       std::string known;
@@ -108,9 +109,8 @@ void EntryFindings(const json& document, const GrindSettings& settings, std::vec
   if (!document.is_object()) {
     return;
   }
-  const std::map<std::string, const std::vector<std::string>*> lists = {{"Whitelist", &settings.whitelist},
-                                                                        {"Blacklist", &settings.blacklist},
-                                                                        {"IgnoreList", &settings.ignore_list}};
+  const std::map<std::string, const std::vector<std::string>*> lists = {
+      {"Whitelist", &settings.whitelist}, {"Blacklist", &settings.blacklist}, {"IgnoreList", &settings.ignore_list}};
   const std::map<std::string, std::string> every_item = {
       {"Whitelist", "every item no blacklist entry matches becomes grindable"},
       {"Blacklist", "every item is prevented from grinding"},
@@ -166,4 +166,3 @@ void EntryFindings(const json& document, const GrindSettings& settings, std::vec
     findings.push_back({"IgnoreList", std::nullopt, "is unused while Whitelist has entries"});
   }
 }
-

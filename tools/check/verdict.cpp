@@ -3,38 +3,53 @@
 
 #include <vector>
 
-#include "grinding/grind_rules.h"
 #include "standin.h"
 
-Verdict Judge(const std::string& path_utf8) {
-  const FString path = standin::HostString(standin::FromUtf8(path_utf8));
+const char* VerdictName(GrindVerdict verdict) {
+  return verdict == GrindVerdict::ForcePrevent ? "ForcePrevent"
+         : verdict == GrindVerdict::Allow      ? "Allow"
+                                               : "Unchanged";
+}
+
+Verdict Describe(const std::string& path, GrindVerdict verdict, bool whitelist_has_entries, const std::string& list,
+                 std::size_t index, const std::string& entry) {
   Verdict v;
-  v.path = path_utf8;
-  const auto first_match = [&](const char* key, const std::vector<std::string>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (EntryMatchesPath(list[i], path)) {
-        v.list = key;
-        v.index = i;
-        v.entry = list[i];
-        return true;
-      }
-    }
-    return false;
-  };
-  const GrindVerdict verdict = EvaluateGrindRules(path, [] { return false; });
-  if (first_match("Blacklist", grind_settings.blacklist)) {
+  v.path = path;
+  v.verdict = VerdictName(verdict);
+  if (!list.empty()) {
+    v.list = list;
+    v.index = index;
+    v.entry = entry;
+  }
+  if (verdict == GrindVerdict::ForcePrevent) {
     v.reason = "a Blacklist entry matches: grinding is prevented";
-  } else if (!grind_settings.whitelist.empty()) {
-    v.reason = first_match("Whitelist", grind_settings.whitelist)
+  } else if (whitelist_has_entries) {
+    v.reason = verdict == GrindVerdict::Allow
                    ? "a Whitelist entry matches: grinding is allowed"
                    : "no Whitelist entry matches while Whitelist has entries: the game's own setting stays";
   } else {
-    v.reason = first_match("IgnoreList", grind_settings.ignore_list)
-                   ? "an IgnoreList entry matches: the game's own setting stays"
-                   : "no entry matches while Whitelist is empty: grinding is allowed";
+    v.reason = verdict == GrindVerdict::Unchanged ? "an IgnoreList entry matches: the game's own setting stays"
+                                                  : "no entry matches while Whitelist is empty: grinding is allowed";
   }
-  v.verdict = verdict == GrindVerdict::ForcePrevent ? "ForcePrevent"
-              : verdict == GrindVerdict::Allow      ? "Allow"
-                                                    : "Unchanged";
   return v;
+}
+
+Verdict Judge(const std::string& path_utf8) {
+  const FString path = standin::HostString(standin::FromUtf8(path_utf8));
+  const GrindVerdict verdict = EvaluateGrindRules(path, [] { return false; });
+  const char* key = verdict == GrindVerdict::ForcePrevent ? "Blacklist"
+                    : !grind_settings.whitelist.empty()   ? "Whitelist"
+                    : verdict == GrindVerdict::Unchanged  ? "IgnoreList"
+                                                          : "";
+  const std::vector<std::string>* list = verdict == GrindVerdict::ForcePrevent ? &grind_settings.blacklist
+                                         : !grind_settings.whitelist.empty()   ? &grind_settings.whitelist
+                                                                               : &grind_settings.ignore_list;
+  if (*key != '\0') {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      if (EntryMatchesPath((*list)[i], path)) {
+        return Describe(path_utf8, verdict, !grind_settings.whitelist.empty(), key, i, (*list)[i]);
+      }
+    }
+  }
+  return Describe(path_utf8, verdict, !grind_settings.whitelist.empty(), "", 0, "");
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "grinding/grind_rules.h"
+
 struct Verdict {
   std::string path;
   std::string verdict;  // "ForcePrevent", "Allow" or "Unchanged"
@@ -16,3 +18,10 @@ struct Verdict {
 // The plugin's own evaluation of `path_utf8` against the loaded settings, and
 // the first entry of the deciding list that its own matcher finds.
 Verdict Judge(const std::string& path_utf8);
+
+// A verdict in words: what decided it (`list` empty when no entry did) and why.
+Verdict Describe(const std::string& path, GrindVerdict verdict, bool whitelist_has_entries, const std::string& list,
+                 std::size_t index, const std::string& entry);
+
+// "ForcePrevent", "Allow", "Unchanged".
+const char* VerdictName(GrindVerdict verdict);
