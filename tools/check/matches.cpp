@@ -114,16 +114,20 @@ CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector
   return out;
 }
 
-std::vector<std::string> NearestClassNames(const std::string& entry, const std::vector<std::string>& items) {
+std::vector<std::string> UniqueClassNames(const std::vector<std::string>& items) {
+  std::set<std::string> names;
+  for (const std::string& item : items) {
+    names.insert(ClassName(item));
+  }
+  return {names.begin(), names.end()};
+}
+
+std::vector<std::string> NearestClassNames(const std::string& entry, const std::vector<std::string>& names) {
   const std::string counted = entry.substr(0, entry.find('\0'));
   if (counted.size() < 4) {
     return {};
   }
   const std::size_t limit = counted.size() <= 8 ? 1 : counted.size() <= 16 ? 2 : 3;
-  std::set<std::string> names;
-  for (const std::string& item : items) {
-    names.insert(ClassName(item));
-  }
   std::vector<std::pair<std::size_t, std::string>> close;
   for (const std::string& name : names) {
     const std::size_t distance = SubstringDistance(counted, name);

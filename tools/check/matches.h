@@ -32,6 +32,9 @@ CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector
 // as edits.
 std::size_t SubstringDistance(const std::string& pattern, const std::string& text);
 
-// Up to three class names among the known items that `entry` comes close to
-// (a few letters off, at most), nearest first: the likely meaning of a typo.
-std::vector<std::string> NearestClassNames(const std::string& entry, const std::vector<std::string>& items);
+// The class names of the known items, each once.
+std::vector<std::string> UniqueClassNames(const std::vector<std::string>& items);
+
+// Up to three of `names` that `entry` comes close to (a few letters off, at
+// most), nearest first: the likely meaning of a typo.
+std::vector<std::string> NearestClassNames(const std::string& entry, const std::vector<std::string>& names);

@@ -529,12 +529,13 @@ int Run(int argc, char** argv) {
   }
   if (!items.empty()) {
     report.catalogue = MatchCatalogue(grind_settings, items);
+    const std::vector<std::string> names = UniqueClassNames(items);
     for (const EntryMatches& entry : report.catalogue.entries) {
       if (!entry.items.empty() || entry.entry.substr(0, entry.entry.find('\0')).empty()) {
         continue;
       }
       std::string message = "matches none of the " + std::to_string(items.size()) + " known items";
-      const std::vector<std::string> nearest = NearestClassNames(entry.entry, items);
+      const std::vector<std::string> nearest = NearestClassNames(entry.entry, names);
       for (std::size_t i = 0; i < nearest.size(); ++i) {
         message += (i == 0 ? "; nearest known: " : ", ") + nearest[i];
       }

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# qorvelle-check --report over the bundled catalogue against a file of N entries, and --diff of two such files, beside
+# a plain run of the same file without the catalogue (the load and the findings alone). Medians of REPEAT runs.
+# bench/report_bench.sh CHECK [N] [REPEAT]
+set -euo pipefail
+check="$1" n="${2:-1000}" repeat="${3:-5}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# Entries as administrators write them: class-name fragments and folders of the catalogue, and names it lacks.
+catalogue="$(dirname "$check")/items/asa-items.txt"
+for file in old new; do
+  awk -v n="$n" -v seed="$file" 'BEGIN { srand(seed == "old" ? 1 : 2) }
+    { split($0, parts, "."); k = split(parts[1], segments, "/"); name[NR] = segments[k]; folder[NR] = segments[2] }
+    END {
+      printf "{\"Blacklist\": ["
+      for (i = 0; i < n; i++) {
+        r = int(rand() * NR) + 1
+        entry = (i % 10 == 0) ? "/" folder[r] "/" : (i % 10 == 1) ? "NoSuchModItem_" i : substr(name[r], 1, 10 + int(rand() * 20))
+        printf "%s\"%s\"", (i ? "," : ""), entry
+      }
+      printf "]}"
+    }' "$catalogue" >"$work/$file.json"
+done
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+time_of() {
+  for _ in $(seq "$repeat"); do
+    start=$(date +%s%N)
+    "$check" "$@" >/dev/null || true
+    echo $(( $(date +%s%N) - start )) | awk '{printf "%.3f\n", $1 / 1e9}'
+  done | median
+}
+echo "entries: $n; known items: $(grep -c . "$catalogue"); medians of $repeat runs, seconds"
+echo "--report:          $(time_of --config "$work/old.json" --report)"
+echo "--diff:            $(time_of --diff "$work/old.json" "$work/new.json")"
+echo "--no-items (load): $(time_of --config "$work/old.json" --no-items)"
