@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "grinding/candidate_scan.h"
 #include "host/host_api.h"
 #include "log/plugin_log.h"
 
@@ -12,9 +13,7 @@ SettingsLock grind_settings_mutex;
 
 namespace {
 
-char16_t FoldAsciiLetter(char16_t unit) {
-  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
-}
+using candidate_scan::FoldAsciiLetter;
 
 // The path as one byte per code unit up to its first zero, "?" for every unit of
 // 128 or more. Paths of 128 units or more get their buffer from the game
@@ -82,18 +81,14 @@ bool EntryMatchesPath(const std::string& entry, const FString& path) {
   if (h < n) {
     return false;
   }
-  const char16_t first = FoldAsciiLetter(wide.data[0]);
   const auto rest = static_cast<uint64_t>(n - 1);
-  for (int32_t i = 0; i <= h - n; ++i) {
-    if (FoldAsciiLetter(path.data[i]) != first) {
-      continue;
-    }
-    // A one-unit entry is decided by its first unit alone.
-    if (rest == 0 || FGenericPlatformStricmp::Strnicmp(path.data + i + 1, wide.data + 1, rest) == 0) {
-      return true;
-    }
-  }
-  return false;
+  const char16_t* tail = wide.data + 1;
+  // The host's comparison runs at each candidate in increasing order, as a plain
+  // scan would call it; only the search for candidates is faster. A one-unit
+  // entry is decided by its first unit alone.
+  return candidate_scan::ForEachCandidate(path.data, h - n, FoldAsciiLetter(wide.data[0]), [&](int32_t i) {
+    return rest == 0 || FGenericPlatformStricmp::Strnicmp(path.data + i + 1, tail, rest) == 0;
+  });
 }
 
 GrindVerdict EvaluateGrindRules(const FString& path, const std::function<bool()>& read_force_prevent) {

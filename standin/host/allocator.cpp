@@ -23,6 +23,9 @@ void* Allocate(uint64_t size, uint64_t* id_out) {
 }
 
 void* GameMalloc(uint64_t size, uint32_t /*alignment*/) {
+  if (ProductionSpeed()) {
+    return std::malloc(size == 0 ? 1 : static_cast<std::size_t>(size));
+  }
   if (TheState().fault_malloc_null.load()) {
     Record("Malloc", "-> null");
     return nullptr;
@@ -36,6 +39,10 @@ void* GameMalloc(uint64_t size, uint32_t /*alignment*/) {
 }
 
 void GameFree(void* block) {
+  if (ProductionSpeed()) {
+    std::free(block);
+    return;
+  }
   State& state = TheState();
   std::string detail = "(refused)";
   {
@@ -64,7 +71,8 @@ FString MakeFString(const char16_t* units, std::size_t length, const char* op) {
     return result;
   }
   uint64_t id = 0;
-  result.data = static_cast<char16_t*>(Allocate((length + 1) * sizeof(char16_t), &id));
+  result.data = static_cast<char16_t*>(ProductionSpeed() ? std::malloc((length + 1) * sizeof(char16_t))
+                                                         : Allocate((length + 1) * sizeof(char16_t), &id));
   std::memcpy(result.data, units, length * sizeof(char16_t));
   result.data[length] = 0;
   result.count = static_cast<int32_t>(length + 1);

@@ -1,6 +1,7 @@
 // Name resolution: game functions, fields and bit fields by their exact name texts; an unknown name aborts.
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "state.h"
 
@@ -30,33 +31,72 @@ const BitFieldPlace& BitFieldNamed(std::string_view name) {
 
 }  // namespace
 
-void* FunctionAddress(std::string_view name) {
-  const auto to_address = [](auto fn) {
-    void* address;
-    std::memcpy(&address, &fn, sizeof(address));
-    return address;
-  };
-  static const std::map<std::string, void*, std::less<>> functions = {
-      {kGetOwnerControllerName, to_address(&GameGetOwnerController)},
-      {kRconSendMessageName, to_address(&GameRconSendMessage)},
-      {kMallocName, to_address(&GameMalloc)},
-      {kFreeName, to_address(&GameFree)},
-      {kAddItemSignature, to_address(&GameAddItem)},
-  };
-  const auto found = functions.find(name);
-  if (found == functions.end()) {
-    Refuse("no game function is named \"" + std::string(name) + "\"");
+namespace {
+
+// FNV-1a, over the name as it is scanned: no temporary string, one pass.
+uint64_t NameHash(const char* name, std::size_t* length) {
+  uint64_t hash = 14695981039346656037ULL;
+  std::size_t n = 0;
+  for (; name[n] != '\0'; ++n) {
+    hash = (hash ^ static_cast<unsigned char>(name[n])) * 1099511628211ULL;
   }
-  return found->second;
+  *length = n;
+  return hash;
 }
+
+struct NamedFunction {
+  const char* name;
+  void* address;
+  uint64_t hash;
+};
+
+const std::vector<NamedFunction>& Functions() {
+  static const std::vector<NamedFunction> functions = [] {
+    const auto to_address = [](auto fn) {
+      void* address;
+      std::memcpy(&address, &fn, sizeof(address));
+      return address;
+    };
+    std::vector<NamedFunction> table = {
+        {kGetOwnerControllerName, to_address(&GameGetOwnerController), 0},
+        {kRconSendMessageName, to_address(&GameRconSendMessage), 0},
+        {kMallocName, to_address(&GameMalloc), 0},
+        {kFreeName, to_address(&GameFree), 0},
+        {kAddItemSignature, to_address(&GameAddItem), 0},
+    };
+    for (NamedFunction& function : table) {
+      std::size_t ignored = 0;
+      function.hash = NameHash(function.name, &ignored);
+    }
+    return table;
+  }();
+  return functions;
+}
+
+}  // namespace
+
+void* FunctionNamed(const char* name) {
+  std::size_t length = 0;
+  const uint64_t hash = NameHash(name, &length);
+  for (const NamedFunction& function : Functions()) {
+    if (function.hash == hash && std::strcmp(function.name, name) == 0) {
+      return function.address;
+    }
+  }
+  Refuse("no game function is named \"" + std::string(name, length) + "\"");
+}
+
+void* FunctionAddress(std::string_view name) { return FunctionNamed(std::string(name).c_str()); }
 
 }  // namespace standin::detail
 
 using standin::detail::Record;
 
 void* GetAddress(const char* function_name) {
-  Record("GetAddress", function_name);
-  return standin::detail::FunctionAddress(function_name);
+  if (standin::detail::Listening()) {
+    Record("GetAddress", function_name);
+  }
+  return standin::detail::FunctionNamed(function_name);
 }
 
 void* GetAddress(const void* object, const char* field_name) {

@@ -31,6 +31,13 @@ enum class Fault {
 STANDIN_API void SetFault(Fault fault, bool on);
 STANDIN_API void ClearFaults();
 
+// ---- speed ---------------------------------------------------------------------
+// A host as fast as a production one, for benchmarks only: plain malloc and free
+// for the game allocator with no bookkeeping (no block counts, no refused frees),
+// and recording and observing off. Switch it only while no block is live; Reset
+// turns it off.
+STANDIN_API void SetProductionSpeed(bool on);
+
 // ---- what the host reports -------------------------------------------------
 STANDIN_API void SetCurrentDir(const std::string& dir);
 // How a Windows host's narrow text names a folder with non-ASCII letters.

@@ -80,6 +80,16 @@ void Reset() {
     detail::UpdateListening(state);
   }
   ClearFaults();
+  SetProductionSpeed(false);
+}
+
+void SetProductionSpeed(bool on) {
+  detail::State& state = TheState();
+  if (on) {
+    SetRecording(false);
+    SetCallObserver(nullptr);
+  }
+  state.production_speed = on;
 }
 
 void SetFault(Fault fault, bool on) {

@@ -33,6 +33,7 @@ struct State {
   std::atomic<bool> fault_malloc_null{false};
   std::atomic<bool> fault_install_fails{false};
   std::atomic<bool> fault_no_messenger{false};
+  std::atomic<bool> production_speed{false};
 
   std::string current_dir;
   std::vector<spdlog::sink_ptr> sinks;
@@ -53,6 +54,7 @@ State& TheState();
 [[noreturn]] void Refuse(const std::string& what);
 
 inline bool Listening() { return TheState().listening.load(std::memory_order_relaxed); }
+inline bool ProductionSpeed() { return TheState().production_speed.load(std::memory_order_relaxed); }
 // Notes one call, "op detail", for the record and the observer.
 void Record(const char* op, std::string_view detail = {});
 void UpdateListening(State& state);
@@ -77,5 +79,6 @@ UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& ite
 
 // The game function of this name; refuses an unknown name.
 void* FunctionAddress(std::string_view name);
+void* FunctionNamed(const char* name);
 
 }  // namespace standin::detail

@@ -1,4 +1,7 @@
 // The host's string functions: FString from narrow and wide text, and its case-insensitive comparison.
+#include <cstdlib>
+#include <cstring>
+
 #include "state.h"
 
 namespace standin {
@@ -11,6 +14,20 @@ FString HostString(const std::u16string& units) {
 
 // Widens one byte to one code unit, as the host leaves non-ASCII conversion to itself.
 FString::FString(const char* narrow) : FString() {
+  if (standin::detail::ProductionSpeed()) {
+    const std::size_t length = std::strlen(narrow);
+    if (length == 0) {
+      return;
+    }
+    data = static_cast<char16_t*>(std::malloc((length + 1) * sizeof(char16_t)));
+    for (std::size_t i = 0; i < length; ++i) {
+      data[i] = static_cast<char16_t>(static_cast<unsigned char>(narrow[i]));
+    }
+    data[length] = 0;
+    count = static_cast<int32_t>(length + 1);
+    capacity = count;
+    return;
+  }
   std::u16string wide;
   for (const char* c = narrow; *c != '\0'; ++c) {
     wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));

@@ -31,10 +31,12 @@ void ScratchServer::Make(const std::filesystem::path& config_file) {
   const std::filesystem::path link = dir / "config.json";
   made_.push_back(link);
   RemoveOnInterrupt({made_.rbegin(), made_.rend()});
+  // Windows gives links to administrators only; there, a copy. A file that is
+  // not there, or cannot be read, is left out: the plugin finds none either.
   std::error_code error;
   std::filesystem::create_symlink(std::filesystem::absolute(config_file), link, error);
-  if (error) {
-    std::filesystem::copy_file(config_file, link);
+  if (error && std::filesystem::is_regular_file(config_file, error)) {
+    std::filesystem::copy_file(config_file, link, error);
   }
 }
 
