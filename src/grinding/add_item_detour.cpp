@@ -1,9 +1,9 @@
-// Pass-through tests cheapest first, then the verdict written into bForcePreventGrinding.
+// The detour's entry: the tenth parameter tested in a frame of its own, everything else out of line.
 #include "grinding/add_item_detour.h"
 
 #include <cstring>
 
-#include "grinding/grind_rules.h"
+#include "grinding/judge_then_add_item.h"
 
 AddItemFn GameAddItem = nullptr;
 
@@ -17,37 +17,14 @@ bool ByteIsSet(bool flag) {
   return byte != 0;
 }
 
-bool HasOwnerController(UPrimalInventoryComponent* inventory) {
-  return GetGameFunction<GetOwnerControllerFn>(kGetOwnerControllerName)(inventory) != nullptr;
-}
-
-UClass* ItemClass(FItemNetInfo& item) {
-  return *static_cast<UClass**>(GetAddress(&item, "FItemNetInfo.ItemArchetype"));
-}
-
 }  // namespace
 
+// Both calls take the arguments as they came, so each can be a plain jump.
 UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
                            FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11,
                            bool p12, bool p13, bool p14, bool p15) {
-  FString path;
-  if (!ByteIsSet(p10) && HasOwnerController(inventory) && !GetBitField(&item, "FItemNetInfo.bIsEngram").Get() &&
-      !GetBitField(&item, "FItemNetInfo.bIsBlueprint").Get()) {
-    // A record without a class has nothing to judge, and the host's answer to a
-    // null class is not to be relied on.
-    if (UClass* item_class = ItemClass(item)) {
-      // Static, but reached through the service, which is fetched anew at each use.
-      path = AsaApi::GetApiUtils().GetClassBlueprint(item_class);
-      const GrindVerdict verdict =
-          EvaluateGrindRules(path, [&item] { return GetBitField(&item, "FItemNetInfo.bForcePreventGrinding").Get(); });
-      if (verdict == GrindVerdict::ForcePrevent) {
-        GetBitField(&item, "FItemNetInfo.bForcePreventGrinding").Set();
-      } else if (verdict == GrindVerdict::Allow) {
-        GetBitField(&item, "FItemNetInfo.bForcePreventGrinding").Clear();
-      }
-    }
+  if (ByteIsSet(p10)) {
+    return GameAddItem(inventory, item, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
   }
-  UPrimalItem* result = GameAddItem(inventory, item, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
-  path.Release();  // only after the game's own function has returned
-  return result;
+  return JudgeThenAddItem(inventory, item, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
 }

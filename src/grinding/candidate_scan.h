@@ -32,11 +32,23 @@ bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Visit&
   const bool letter = first >= u'A' && first <= u'Z';
   const __m128i same = _mm_set1_epi16(static_cast<int16_t>(first));
   const __m128i lower = _mm_set1_epi16(static_cast<int16_t>(letter ? first + 32 : first));
+  const auto hits = [&](int32_t at) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path + at));
+    return _mm_or_si128(_mm_cmpeq_epi16(units, same), _mm_cmpeq_epi16(units, lower));
+  };
+  // Sixteen units a round: the bytes of both halves packed into one mask, a bit a unit.
+  for (; i + 16 <= last + 1; i += 16) {
+    auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hits(i), hits(i + 8))));
+    while (mask != 0) {
+      if (visit(i + LowestBit(mask))) {
+        return true;
+      }
+      mask &= mask - 1;
+    }
+  }
   for (; i + 8 <= last + 1; i += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path + i));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, same), _mm_cmpeq_epi16(units, lower));
     // Two mask bits a unit; the even ones are enough.
-    auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits)) & 0x5555U;
+    auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits(i))) & 0x5555U;
     while (mask != 0) {
       if (visit(i + LowestBit(mask) / 2)) {
         return true;
