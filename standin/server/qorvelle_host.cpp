@@ -26,6 +26,7 @@ namespace {
 
 const char kHelp[] =
     R"help(usage: qorvelle-host [--server-dir DIR] [--plugin FILE] [--trace] [--dir-encoding ansi|utf8] [SCRIPT]
+       qorvelle-host --version
 
 Plays the AsaApi host and the game around the Qorvelle plugin library: loads FILE
 (default: the plugin built beside this program) with the platform's loader, finds
@@ -510,8 +511,8 @@ int main(int argc, char** argv) {
   bool script_given = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kHelp, stdout);
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      std::fputs(arg == "--version" ? "qorvelle-host " QORVELLE_VERSION "\n" : kHelp, stdout);
       return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 2;
     }
     if (arg == "--trace") {

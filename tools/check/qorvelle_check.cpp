@@ -33,6 +33,7 @@ namespace {
 using nlohmann::json;
 
 const char kHelp[] = R"(usage: qorvelle-check [--server-dir DIR | --config FILE] [options] [PATH ...]
+       qorvelle-check --version
        qorvelle-check --diff OLD NEW [--items FILE ...] [--no-items] [--json]
 
 Loads a Qorvelle config.json with the plugin's own loader, on the stand-in host,
@@ -449,6 +450,10 @@ int Run(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::fputs("qorvelle-check " QORVELLE_VERSION "\n", stdout);
       return 0;
     }
     if (arg == "--json") {

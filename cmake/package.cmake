@@ -1,0 +1,60 @@
+# What an administrator downloads: qorvelle-check with every library it needs beside it, the item catalogue, the guide,
+# the schema, the changelog and the licence texts of what is inside. CPack makes the archive (scripts/package).
+if(WIN32)
+  set(package_system windows)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(package_system linux)
+  set(CPACK_GENERATOR TGZ)
+  # Found beside the program wherever it is unpacked.
+  set_target_properties(qorvelle-check AsaApi PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
+
+if(WIN32)
+  # The compiler's runtime, as copied beside the build's own programs.
+  install(PROGRAMS $<TARGET_FILE:qorvelle-check> $<TARGET_FILE:AsaApi> DESTINATION .)
+  install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/libstdc++-6.dll ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/libgcc_s_seh-1.dll
+                ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/libwinpthread-1.dll DESTINATION .)
+else()
+  install(TARGETS qorvelle-check AsaApi RUNTIME DESTINATION . LIBRARY DESTINATION .)
+  # spdlog and fmt are Debian's shared libraries; the system's own (C and C++ runtimes) stay the system's.
+  install(CODE [[
+    file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "$<TARGET_FILE:qorvelle-check>" RESOLVED_DEPENDENCIES_VAR found
+         DIRECTORIES "$<TARGET_FILE_DIR:AsaApi>"
+         PRE_INCLUDE_REGEXES "spdlog" "fmt" PRE_EXCLUDE_REGEXES ".*")
+    foreach(library IN LISTS found)
+      file(REAL_PATH "${library}" real)
+      get_filename_component(name "${library}" NAME)
+      file(COPY_FILE "${real}" "${CMAKE_INSTALL_PREFIX}/${name}")
+    endforeach()
+  ]])
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/items/asa-items.txt ${PROJECT_SOURCE_DIR}/data/items/README.md
+        DESTINATION items)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/admin-guide.md ${PROJECT_SOURCE_DIR}/docs/config.schema.json DESTINATION docs)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/examples DESTINATION docs)
+install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.md DESTINATION . RENAME README.md)
+
+# The licence texts, from Debian's copyright files of the very packages the build used.
+set(licences spdlog=libspdlog-dev fmt=libfmt-dev nlohmann-json=nlohmann-json3-dev utfcpp=libutfcpp-dev)
+if(WIN32)
+  list(APPEND licences gcc-runtime=gcc-mingw-w64-base mingw-w64-runtime=mingw-w64-common)
+endif()
+foreach(pair IN LISTS licences)
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 name)
+  list(GET parts 1 debian_package)
+  install(FILES /usr/share/doc/${debian_package}/copyright DESTINATION licences RENAME ${name}.txt)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/data/items/README.md DESTINATION licences RENAME item-catalogue.txt)
+
+set(CPACK_PACKAGE_NAME qorvelle)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME qorvelle-${PROJECT_VERSION}-${package_system}-x86_64)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_VERBATIM_VARIABLES ON)
+include(CPack)
