@@ -33,8 +33,9 @@ namespace {
 UPrimalItem game_result;
 
 // The game's own AddItem reduced to nothing, so what is measured is the plugin.
-UPrimalItem* TrivialGameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool, bool, bool, FItemNetID*,
-                                bool, bool, bool, AShooterCharacter*, bool, bool, bool, bool, bool, bool) {
+UPrimalItem* TrivialGameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool, GameBool, GameBool,
+                                FItemNetID*, GameBool, GameBool, GameBool, AShooterCharacter*, GameBool, GameBool,
+                                GameBool, GameBool, GameBool, GameBool) {
   benchmark::DoNotOptimize(inventory);
   benchmark::DoNotOptimize(&item);
   return &game_result;
@@ -42,9 +43,9 @@ UPrimalItem* TrivialGameAddItem(UPrimalInventoryComponent* inventory, FItemNetIn
 
 // The best plain C++ a detour can be: the sixteen arguments on to the game.
 AddItemFn forward_to = &TrivialGameAddItem;
-UPrimalItem* Forwarder(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
-                       FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11, bool p12,
-                       bool p13, bool p14, bool p15) {
+UPrimalItem* Forwarder(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3, GameBool p4,
+                       FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9, GameBool p10,
+                       GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15) {
   return forward_to(inventory, item, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
 }
 
@@ -155,8 +156,7 @@ struct Game {
   Game() { item.item_archetype = &item_class; }
 
   UPrimalItem* Add(AddItemFn add, bool bypass) {
-    return add(&inventory, item, false, true, false, &id, true, false, true, &character, bypass, false, true, false,
-               true, false);
+    return add(&inventory, item, 0, 1, 0, &id, 1, 0, 1, &character, bypass ? 1 : 0, 0, 1, 0, 1, 0);
   }
 };
 

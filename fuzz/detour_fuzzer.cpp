@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // The stand-in's game checks every argument, the record around the bit and the result.
   const standin::AddItemOutcome outcome = standin::AddItem(request);
+  if (!outcome.error.empty()) {
+    std::fprintf(stderr, "the game's AddItem: %s\n", outcome.error.c_str());
+  }
   FUZZ_CHECK(outcome.error.empty());
   FUZZ_CHECK(outcome.game_called);
   FUZZ_CHECK(outcome.force_prevent == ReferenceBit(settings, request));

@@ -9,6 +9,6 @@ extern AddItemFn GameAddItem;
 
 // Parameters are numbered as the signature lists them; when p10 is true the call
 // passes straight through.
-UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
-                           FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11,
-                           bool p12, bool p13, bool p14, bool p15);
+UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
+                           GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
+                           GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15);

@@ -16,9 +16,9 @@ UClass* ItemClass(FItemNetInfo& item) {
 
 }  // namespace
 
-UPrimalItem* JudgeThenAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
-                              FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11,
-                              bool p12, bool p13, bool p14, bool p15) {
+UPrimalItem* JudgeThenAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
+                              GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
+                              GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15) {
   FString path;
   if (HasOwnerController(inventory) && !GetBitField(&item, "FItemNetInfo.bIsEngram").Get() &&
       !GetBitField(&item, "FItemNetInfo.bIsBlueprint").Get()) {

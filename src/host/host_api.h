@@ -112,9 +112,14 @@ ASAAPI_API std::string GetCurrentDir();
 inline constexpr const char kAddItemSignature[] =
     "UPrimalInventoryComponent.AddItem(FItemNetInfo&,bool,bool,bool,FItemNetID*,bool,bool,bool,"
     "AShooterCharacter*,bool,bool,bool,bool,bool,bool)";
-using AddItemFn = UPrimalItem* (*)(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
-                                   FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11,
-                                   bool p12, bool p13, bool p14, bool p15);
+// A bool parameter of a game function as the byte the game puts there: the game
+// may hand over any non-zero byte as true, and a detour passes on that very byte,
+// whatever a compiler would assume of a bool.
+using GameBool = uint8_t;
+using AddItemFn = UPrimalItem* (*)(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
+                                   GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8,
+                                   AShooterCharacter* p9, GameBool p10, GameBool p11, GameBool p12, GameBool p13,
+                                   GameBool p14, GameBool p15);
 
 inline constexpr const char kGetOwnerControllerName[] = "UPrimalInventoryComponent.GetOwnerController()";
 using GetOwnerControllerFn = AController* (*)(UPrimalInventoryComponent* inventory);

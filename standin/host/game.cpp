@@ -22,17 +22,8 @@ struct AddItemCall {
 };
 thread_local AddItemCall* current_add_item = nullptr;
 
-// The byte a bool arrived as, read without loading it as a bool.
-uint8_t ByteOf(bool flag) {
-  uint8_t byte;
-  std::memcpy(&byte, &flag, 1);
-  return byte;
-}
-
 // AddItem as the game's caller sees it: every bool as the byte it puts there.
-using RawAddItemFn = UPrimalItem* (*)(UPrimalInventoryComponent*, FItemNetInfo&, uint8_t, uint8_t, uint8_t, FItemNetID*,
-                                      uint8_t, uint8_t, uint8_t, AShooterCharacter*, uint8_t, uint8_t, uint8_t, uint8_t,
-                                      uint8_t, uint8_t);
+using RawAddItemFn = AddItemFn;
 
 }  // namespace
 
@@ -49,9 +40,9 @@ void GameRconSendMessage(RCONClientConnection* connection, int request_id, int n
   state.rcon_replies.push_back(RconReply{connection, request_id, n, std::move(text)});
 }
 
-UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
-                         FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11, bool p12,
-                         bool p13, bool p14, bool p15) {
+UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
+                         GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
+                         GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15) {
   Record("AddItem");
   AddItemCall* call = current_add_item;
   if (call == nullptr) {
@@ -62,8 +53,7 @@ UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& ite
   const uint32_t bit = 1u << FItemNetInfo::kForcePreventGrindingBit;
   outcome.force_prevent = (item.flags & bit) != 0;
 
-  const uint8_t got[16] = {0,          0, ByteOf(p2),  ByteOf(p3),  ByteOf(p4),  0,           ByteOf(p6),  ByteOf(p7),
-                           ByteOf(p8), 0, ByteOf(p10), ByteOf(p11), ByteOf(p12), ByteOf(p13), ByteOf(p14), ByteOf(p15)};
+  const uint8_t got[16] = {0, 0, p2, p3, p4, 0, p6, p7, p8, 0, p10, p11, p12, p13, p14, p15};
   std::string error;
   if (inventory != call->inventory || &item != call->item || p5 != call->p5 || p9 != call->p9) {
     error = "a pointer argument reached the game's AddItem changed";
@@ -91,14 +81,7 @@ namespace standin {
 
 using detail::TheState;
 
-// The game's caller puts raw bytes where the bools go, through a pointer of
-// another type than the function's; clang's function-type check would take that
-// for a fault of whoever is called.
-#if defined(__clang__)
-__attribute__((no_sanitize("function")))
-#endif
-AddItemOutcome
-AddItem(const AddItemRequest& request) {
+AddItemOutcome AddItem(const AddItemRequest& request) {
   AController owner{7};
   UPrimalInventoryComponent inventory;
   inventory.owner = request.owner ? &owner : nullptr;

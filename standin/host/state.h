@@ -72,10 +72,10 @@ void GameFree(void* block);
 // The game's own functions that the plugin calls or detours.
 AController* GameGetOwnerController(UPrimalInventoryComponent* inventory);
 void GameRconSendMessage(RCONClientConnection* connection, int request_id, int n, FString& reply);
-// Reads each bool as the byte that arrived, which may be any byte.
-UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, bool p2, bool p3, bool p4,
-                         FItemNetID* p5, bool p6, bool p7, bool p8, AShooterCharacter* p9, bool p10, bool p11, bool p12,
-                         bool p13, bool p14, bool p15);
+// Each bool as the byte that arrived, which may be any byte.
+UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
+                         GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
+                         GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15);
 
 // The game function of this name; refuses an unknown name.
 void* FunctionAddress(std::string_view name);
