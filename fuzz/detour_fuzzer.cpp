@@ -12,53 +12,23 @@
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
 #include "log/plugin_log.h"
+#include "reference_rules.h"
 #include "standin.h"
 
 namespace {
-
-char16_t Fold(char16_t unit) { return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit; }
-
-bool ReferenceMatch(const std::string& entry, const std::u16string& path) {
-  std::u16string wide;
-  for (const char c : entry) {
-    if (c == '\0') {
-      break;
-    }
-    wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  }
-  for (std::size_t i = 0; i + wide.size() <= path.size(); ++i) {
-    bool all = true;
-    for (std::size_t k = 0; k < wide.size() && all; ++k) {
-      all = Fold(wide[k]) == Fold(path[i + k]);
-    }
-    if (all) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool AnyMatch(const std::vector<std::string>& list, const std::u16string& path) {
-  for (const std::string& entry : list) {
-    if (ReferenceMatch(entry, path)) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // The bit the game's own function must see, from the record as the game made it.
 bool ReferenceBit(const GrindSettings& settings, const standin::AddItemRequest& request) {
   if (request.bypass != 0 || !request.owner || request.engram || request.blueprint || !request.has_class) {
     return request.force_prevent;
   }
-  if (AnyMatch(settings.blacklist, request.path)) {
+  if (reference::AnyMatch(settings.blacklist, request.path)) {
     return true;
   }
   if (!settings.whitelist.empty()) {
-    return AnyMatch(settings.whitelist, request.path) ? false : request.force_prevent;
+    return reference::AnyMatch(settings.whitelist, request.path) ? false : request.force_prevent;
   }
-  return AnyMatch(settings.ignore_list, request.path) ? request.force_prevent : false;
+  return reference::AnyMatch(settings.ignore_list, request.path) ? request.force_prevent : false;
 }
 
 void SetUpOnce() {
@@ -102,21 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   GrindSettings settings;
   settings.debug = (flags & 64) != 0;
-  std::size_t start = 0;
-  for (int i = 0; i < 4 && start <= entries.size(); ++i) {
-    std::size_t end = entries.find('|', start);
-    if (end == std::string::npos) {
-      end = entries.size();
-    }
-    const std::string piece = entries.substr(start, end - start);
-    switch ((data[3] >> (2 * i)) & 3) {
-      case 0: settings.blacklist.push_back(piece); break;
-      case 1: settings.whitelist.push_back(piece); break;
-      case 2: settings.ignore_list.push_back(piece); break;
-      default: break;
-    }
-    start = end + 1;
-  }
+  reference::SplitIntoLists(entries, data[3], settings);
   grind_settings = settings;
 
   // The stand-in's game checks every argument, the record around the bit and the result.

@@ -9,37 +9,10 @@
 #include "grinding/grind_rules.h"
 #include "log/plugin_log.h"
 #include "recording_sink.h"
+#include "reference_rules.h"
 #include "standin.h"
 
 namespace {
-
-char16_t Fold(char16_t unit) { return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit; }
-
-// The rule written out plainly: the entry up to its first NUL, one code unit a
-// byte, found anywhere in the path with 'a'-'z' folded and all else exact.
-bool ReferenceMatch(const std::string& entry, const std::u16string& path) {
-  std::u16string wide;
-  for (const char c : entry) {
-    if (c == '\0') {
-      break;
-    }
-    wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  }
-  if (wide.empty()) {
-    return true;
-  }
-  for (std::size_t i = 0; i + wide.size() <= path.size(); ++i) {
-    if (std::equal(wide.begin(), wide.end(), path.begin() + static_cast<std::ptrdiff_t>(i),
-                   [](char16_t a, char16_t b) { return Fold(a) == Fold(b); })) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool AnyMatch(const std::vector<std::string>& list, const std::u16string& path) {
-  return std::any_of(list.begin(), list.end(), [&](const std::string& e) { return ReferenceMatch(e, path); });
-}
 
 // One byte a code unit up to the first zero, "?" for 128 and above.
 std::string ReferenceNarrow(const std::u16string& path) {
@@ -61,16 +34,16 @@ struct Reference {
 
 Reference ReferenceEvaluation(const GrindSettings& settings, const std::u16string& path, bool bit) {
   const std::string item = "Item " + ReferenceNarrow(path);
-  if (AnyMatch(settings.blacklist, path)) {
+  if (reference::AnyMatch(settings.blacklist, path)) {
     return {GrindVerdict::ForcePrevent, item + " is in the blacklist. Preventing grinding.", false};
   }
   if (!settings.whitelist.empty()) {
-    if (AnyMatch(settings.whitelist, path)) {
+    if (reference::AnyMatch(settings.whitelist, path)) {
       return {GrindVerdict::Allow, item + " is in the whitelist. Allowing grinding.", false};
     }
     return {GrindVerdict::Unchanged, "", false};
   }
-  if (AnyMatch(settings.ignore_list, path)) {
+  if (reference::AnyMatch(settings.ignore_list, path)) {
     return {GrindVerdict::Unchanged, item + " is in the ignore list. Grindable: " + (bit ? "false" : "true"), true};
   }
   return {GrindVerdict::Allow, item + " is not in the ignore list. Allowing grinding.", false};
@@ -106,26 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   {
     const FString path = standin::HostString(units);
-    FUZZ_CHECK(EntryMatchesPath(entry, path) == ReferenceMatch(entry, units));
+    FUZZ_CHECK(EntryMatchesPath(entry, path) == reference::Match(entry, units));
 
     // Up to four entries, split at '|', each to the list its two bits of byte 0 name.
     GrindSettings settings;
     settings.debug = (size & 1) != 0;
-    std::size_t start = 0;
-    for (int i = 0; i < 4 && start <= entry.size(); ++i) {
-      std::size_t end = entry.find('|', start);
-      if (end == std::string::npos) {
-        end = entry.size();
-      }
-      const std::string piece = entry.substr(start, end - start);
-      switch ((lists >> (2 * i)) & 3) {
-        case 0: settings.blacklist.push_back(piece); break;
-        case 1: settings.whitelist.push_back(piece); break;
-        case 2: settings.ignore_list.push_back(piece); break;
-        default: break;
-      }
-      start = end + 1;
-    }
+    reference::SplitIntoLists(entry, lists, settings);
     grind_settings = settings;
     const bool bit = (size & 2) != 0;
     const Reference expected = ReferenceEvaluation(settings, units, bit);

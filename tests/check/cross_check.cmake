@@ -1,38 +1,26 @@
 # qorvelle-check's verdicts against what qorvelle-host's game sees, for one file and a handful of paths.
-# -DCHECK= -DHOST= -DPLUGIN= -DCONFIG= -DPATHS=<;-list> -DWORK_DIR= [-DEMULATOR=]
+# -DCHECK= -DHOST= -DPLUGIN= -DCONFIG= -DPATHS=<paths separated by |> -DWORK_DIR= [-DEMULATOR=]
 cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" PATHS "${PATHS}")
 file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${CONFIG} DESTINATION ${WORK_DIR}/ArkApi/Plugins/Qorvelle)
 get_filename_component(name ${CONFIG} NAME)
 file(RENAME ${WORK_DIR}/ArkApi/Plugins/Qorvelle/${name} ${WORK_DIR}/ArkApi/Plugins/Qorvelle/config.json)
 
-# Each path added twice, with the bit first clear and then set, tells the verdict apart.
-set(script "start\n")
-foreach(path IN LISTS PATHS)
-  string(APPEND script "add \"${path}\" bit=0\nadd \"${path}\" bit=1\n")
-endforeach()
-file(WRITE ${WORK_DIR}/cross.script "${script}")
-execute_process(COMMAND ${EMULATOR} ${HOST} --server-dir ${WORK_DIR} --plugin ${PLUGIN} ${WORK_DIR}/cross.script
-                OUTPUT_VARIABLE host_output RESULT_VARIABLE host_status)
-string(REGEX MATCHALL "add: bit=[01]" bits "${host_output}")
+include(${CMAKE_CURRENT_LIST_DIR}/host_verdicts.cmake)
+host_verdicts(${WORK_DIR} "${PATHS}" host_verdicts)
 
 execute_process(COMMAND ${EMULATOR} ${CHECK} --server-dir ${WORK_DIR} --json ${PATHS}
                 OUTPUT_VARIABLE report RESULT_VARIABLE check_status)
 list(LENGTH PATHS count)
+list(LENGTH host_verdicts seen)
+if(count LESS 2 OR NOT seen EQUAL count)
+  message(FATAL_ERROR "${count} paths given, ${seen} verdicts from the game")
+endif()
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
   list(GET PATHS ${i} path)
-  math(EXPR clear "2 * ${i}")
-  math(EXPR set "2 * ${i} + 1")
-  list(GET bits ${clear} from_clear)
-  list(GET bits ${set} from_set)
-  if(from_clear STREQUAL "add: bit=1" AND from_set STREQUAL "add: bit=1")
-    set(host_verdict ForcePrevent)
-  elseif(from_clear STREQUAL "add: bit=0" AND from_set STREQUAL "add: bit=0")
-    set(host_verdict Allow)
-  else()
-    set(host_verdict Unchanged)
-  endif()
+  list(GET host_verdicts ${i} host_verdict)
   string(JSON check_verdict GET "${report}" verdicts ${i} verdict)
   if(NOT check_verdict STREQUAL host_verdict)
     message(FATAL_ERROR "${path}: qorvelle-check says ${check_verdict}, the game saw ${host_verdict}")
