@@ -435,6 +435,8 @@ int Diff(const std::string& old_file, const std::string& new_file, const std::ve
 }
 
 int Run(int argc, char** argv) {
+  // On Windows the narrow argv is in the ANSI code page; paths and file names are taken as UTF-8.
+  const std::vector<std::string> args = Utf8Arguments(argc, argv);
   std::string server_dir;
   std::string config_file;
   bool as_json = false;
@@ -446,8 +448,8 @@ int Run(int argc, char** argv) {
   std::vector<std::string> item_files;
   std::vector<std::string> diff;
   std::vector<std::string> paths;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kHelp, stdout);
       return 0;
@@ -466,13 +468,13 @@ int Run(int argc, char** argv) {
       show_matches = true;
     } else if (arg == "--report") {
       show_report = true;
-    } else if (arg == "--items" && i + 1 < argc) {
-      item_files.emplace_back(argv[++i]);
-    } else if (arg == "--diff" && i + 2 < argc) {
-      diff = {argv[i + 1], argv[i + 2]};
+    } else if (arg == "--items" && i + 1 < args.size()) {
+      item_files.push_back(args[++i]);
+    } else if (arg == "--diff" && i + 2 < args.size()) {
+      diff = {args[i + 1], args[i + 2]};
       i += 2;
-    } else if ((arg == "--server-dir" || arg == "--config") && i + 1 < argc) {
-      (arg == "--server-dir" ? server_dir : config_file) = argv[++i];
+    } else if ((arg == "--server-dir" || arg == "--config") && i + 1 < args.size()) {
+      (arg == "--server-dir" ? server_dir : config_file) = args[++i];
     } else if (arg == "-") {
       paths_from_stdin = true;
     } else if (arg.rfind("--", 0) == 0) {
