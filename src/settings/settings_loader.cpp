@@ -49,9 +49,9 @@ bool OpenRegularFile(const std::string& path, std::ifstream& file) {
 // What one load has read so far. It goes in place under the settings lock once,
 // when the load has read everything or when it ends otherwise (a missing file, a
 // failure, an exception on the way); in that case the lists go empty, and a
-// "Debug" already read still counts, as it would in place. Everything is
-// swapped, never copied or freed, under the lock: what it replaces is freed
-// after the lock is let go, with this object.
+// "Debug" already read still counts, as it would in place. Under the lock
+// everything is swapped, never copied or freed: what it replaces is freed after
+// the lock is let go, with this object.
 class PendingLoad {
  public:
   // NOLINTNEXTLINE(bugprone-exception-escape): only the library's document may throw here, before any change.
@@ -72,9 +72,9 @@ class PendingLoad {
     }
     in_place_ = true;
     if (!complete) {
-      lists.whitelist.swap(empty_.whitelist);
-      lists.blacklist.swap(empty_.blacklist);
-      lists.ignore_list.swap(empty_.ignore_list);
+      lists.whitelist.clear();
+      lists.blacklist.clear();
+      lists.ignore_list.clear();
     }
     const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
     if (read) {
@@ -90,7 +90,6 @@ class PendingLoad {
 
  private:
   bool in_place_ = false;
-  GrindSettings empty_;
 };
 
 }  // namespace

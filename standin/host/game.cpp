@@ -22,9 +22,6 @@ struct AddItemCall {
 };
 thread_local AddItemCall* current_add_item = nullptr;
 
-// AddItem as the game's caller sees it: every bool as the byte it puts there.
-using RawAddItemFn = AddItemFn;
-
 }  // namespace
 
 AController* GameGetOwnerController(UPrimalInventoryComponent* inventory) {
@@ -119,9 +116,9 @@ AddItemOutcome AddItem(const AddItemRequest& request) {
     detour = TheState().installed_detour;
   }
   if (detour == nullptr) {
-    detour = detail::FunctionAddress(kAddItemSignature);
+    detour = detail::FunctionNamed(kAddItemSignature);
   }
-  detail::RawAddItemFn target;
+  AddItemFn target;
   std::memcpy(&target, &detour, sizeof(target));
   detail::current_add_item = &call;
   UPrimalItem* returned = target(&inventory, item, call.params[2], call.params[3], call.params[4], call.p5,

@@ -8,7 +8,7 @@ namespace {
 struct Hooks : AsaApi::IHooks {
   bool RemoveDetour(const std::string& signature, void* detour) override {
     Record("RemoveDetour", signature);
-    FunctionAddress(signature);
+    FunctionNamed(signature.c_str());
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.mutex);
     if (state.installed_detour != detour) {
@@ -32,7 +32,7 @@ struct Hooks : AsaApi::IHooks {
     }
     const std::lock_guard<std::mutex> lock(state.mutex);
     if (state.installed_detour != detour) {
-      *original = FunctionAddress(signature);
+      *original = FunctionNamed(signature.c_str());
       state.installed_detour = detour;
     }
     return true;

@@ -86,8 +86,6 @@ void* FunctionNamed(const char* name) {
   Refuse("no game function is named \"" + std::string(name, length) + "\"");
 }
 
-void* FunctionAddress(std::string_view name) { return FunctionNamed(std::string(name).c_str()); }
-
 }  // namespace standin::detail
 
 using standin::detail::Record;

@@ -78,7 +78,6 @@ UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& ite
                          GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15);
 
 // The game function of this name; refuses an unknown name.
-void* FunctionAddress(std::string_view name);
 void* FunctionNamed(const char* name);
 
 }  // namespace standin::detail

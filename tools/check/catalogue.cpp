@@ -1,6 +1,7 @@
 // Reading item lists: the bundled catalogue and --items files, spawn-command paths normalised.
 #include "catalogue.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -74,4 +75,18 @@ std::string ClassName(const std::string& path) {
 
 std::filesystem::path BundledCatalogue() {
   return std::filesystem::u8path(ExecutableDir()) / "items" / "asa-items.txt";
+}
+
+std::vector<std::string> KnownItems(bool bundled, const std::vector<std::string>& item_files) {
+  std::vector<std::string> items;
+  if (bundled) {
+    items = ReadItemList(BundledCatalogue());
+  }
+  for (const std::string& file : item_files) {
+    const std::vector<std::string> more = ReadItemList(std::filesystem::u8path(file));
+    items.insert(items.end(), more.begin(), more.end());
+  }
+  std::sort(items.begin(), items.end());
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+  return items;
 }

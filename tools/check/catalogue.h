@@ -17,5 +17,9 @@ std::string NormaliseItemPath(const std::string& line);
 // The class name in a path: what follows its last "." (or "/"), without "_C".
 std::string ClassName(const std::string& path);
 
+// The known items: the bundled catalogue (when `bundled`) and the lists of
+// `item_files`, sorted, each once.
+std::vector<std::string> KnownItems(bool bundled, const std::vector<std::string>& item_files);
+
 // The bundled catalogue beside the program: items/asa-items.txt.
 std::filesystem::path BundledCatalogue();

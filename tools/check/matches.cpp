@@ -14,11 +14,9 @@ namespace {
 
 const char* const kListKeys[] = {"Whitelist", "Blacklist", "IgnoreList"};
 
-const std::vector<std::string>& ListOf(const GrindSettings& settings, const std::string& key) {
-  return key == "Whitelist" ? settings.whitelist : key == "Blacklist" ? settings.blacklist : settings.ignore_list;
-}
-
-std::vector<std::string>& ListOf(GrindSettings& settings, const std::string& key) {
+// The list of that key, const or not as the settings are.
+template <typename Settings>
+auto& ListOf(Settings& settings, const std::string& key) {
   return key == "Whitelist" ? settings.whitelist : key == "Blacklist" ? settings.blacklist : settings.ignore_list;
 }
 

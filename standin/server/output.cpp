@@ -1,0 +1,33 @@
+// Writing qorvelle-host's lines, remembering a failed write.
+#include "output.h"
+
+#include <cstdio>
+
+namespace {
+
+// Cleared by the first write to standard output that fails.
+bool stdout_ok = true;
+
+}  // namespace
+
+void WriteLine(const std::string& line) {
+  std::string out = line;
+  out.push_back('\n');
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    stdout_ok = false;
+  }
+}
+
+bool StdoutWritten() { return stdout_ok && std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
+
+void StdoutSink::sink_it_(const spdlog::details::log_msg& msg) {
+  spdlog::memory_buf_t buffer;
+  formatter_->format(msg, buffer);
+  std::string line(buffer.data(), buffer.size());
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+    line.pop_back();
+  }
+  WriteLine(line);
+}
+
+void StdoutSink::flush_() { std::fflush(stdout); }

@@ -1,0 +1,20 @@
+// qorvelle-host's standard output: every line written whole and flushed, and the host's log sink on it.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include <spdlog/details/log_msg.h>
+#include <spdlog/sinks/base_sink.h>
+
+// One line and its end, flushed at once.
+void WriteLine(const std::string& line);
+// False once a write to standard output has failed.
+bool StdoutWritten();
+
+// The host's one shared sink: each line as its formatter makes it, on standard output.
+class StdoutSink : public spdlog::sinks::base_sink<std::mutex> {
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override;
+  void flush_() override;
+};

@@ -1,0 +1,196 @@
+// What each script command does to the stand-in host and game, and the lines it prints.
+#include "simulated_host.h"
+
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "output.h"
+#include "standin.h"
+
+void SimulatedHost::Run(const std::vector<Word>& words) {
+  const std::string& command = words[0].text;
+  if (command == "start" || command == "stop") {
+    ExpectArguments(words, 0);
+    Call(command, command == "start" ? plugin_.init : plugin_.unload);
+  } else if (command == "write-config") {
+    ExpectArguments(words, 1);
+    WriteConfig(TextArgument(words, 1));
+  } else if (command == "remove-config") {
+    ExpectArguments(words, 0);
+    RemoveConfig();
+  } else if (command == "config-folder") {
+    ExpectArguments(words, 0);
+    RemoveConfig();
+    MakePluginFolder();
+    Check(std::filesystem::create_directory(ConfigPath()), "config-folder");
+  } else if (command == "add") {
+    Add(words);
+  } else if (command == "console") {
+    Console(words);
+  } else if (command == "rcon") {
+    Rcon(words);
+  } else if (command == "fault") {
+    FaultCommand(words);
+  } else {
+    throw ScriptError{"unknown command: " + command};
+  }
+}
+
+std::filesystem::path SimulatedHost::ConfigPath() const {
+  return std::filesystem::u8path(server_dir_) / "ArkApi" / "Plugins" / "Qorvelle" / "config.json";
+}
+
+void SimulatedHost::Call(const std::string& name, void (*entry_point)()) {
+  try {
+    entry_point();
+  } catch (const std::exception& error) {
+    WriteLine(name + ": exception: " + error.what());
+    return;
+  } catch (...) {
+    WriteLine(name + ": exception: (not a std::exception)");
+    return;
+  }
+  WriteLine(name + ": ok");
+}
+
+void SimulatedHost::WriteConfig(const std::u16string& text) const {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    if (unit > 0xFF) {
+      throw ScriptError{"write-config takes characters U+0000..U+00FF only"};
+    }
+    bytes.push_back(static_cast<char>(unit));
+  }
+  RemoveConfig();
+  MakePluginFolder();
+  std::ofstream file(ConfigPath(), std::ios::binary | std::ios::trunc);
+  file << bytes;
+  file.close();
+  Check(!file.fail(), "write-config");
+}
+
+void SimulatedHost::Check(bool done, const std::string& what) const {
+  if (!done) {
+    throw ScriptError{what + ": cannot write " + ConfigPath().generic_u8string()};
+  }
+}
+
+void SimulatedHost::MakePluginFolder() const {
+  std::filesystem::path dir = std::filesystem::u8path(server_dir_);
+  for (const char* part : {"ArkApi", "Plugins", "Qorvelle"}) {
+    dir /= part;
+    std::error_code error;
+    std::filesystem::create_directory(dir, error);
+    if (error || !std::filesystem::is_directory(dir)) {
+      throw ScriptError{"cannot make the folder " + dir.generic_u8string() +
+                        (error ? ": " + error.message() : ": something else stands there")};
+    }
+  }
+}
+
+void SimulatedHost::RemoveConfig() const {
+  const std::filesystem::path path = ConfigPath();
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return;
+  }
+  if (status.type() == std::filesystem::file_type::directory && !std::filesystem::is_empty(path, error)) {
+    throw ScriptError{"config.json is a folder that is not empty; it is left as it is: " + path.generic_u8string()};
+  }
+  if (!std::filesystem::remove(path, error) || error) {
+    throw ScriptError{"cannot remove " + path.generic_u8string() + (error ? ": " + error.message() : "")};
+  }
+}
+
+void SimulatedHost::Add(const std::vector<Word>& words) {
+  standin::AddItemRequest request;
+  request.path = TextArgument(words, 1);
+  for (std::size_t i = 2; i < words.size(); ++i) {
+    const std::string& flag = words[i].text;
+    if (flag == "bit=0" || flag == "bit=1") {
+      request.force_prevent = flag == "bit=1";
+    } else if (flag == "engram") {
+      request.engram = true;
+    } else if (flag == "blueprint") {
+      request.blueprint = true;
+    } else if (flag == "no-owner") {
+      request.owner = false;
+    } else if (flag == "bypass") {
+      request.bypass = 1;
+    } else if (flag.rfind("bypass=", 0) == 0) {
+      request.bypass = ParseByte(flag, flag.substr(7));
+    } else if (flag.rfind("bools=", 0) == 0) {
+      request.bools = ParseByte(flag, flag.substr(6));
+    } else if (flag == "no-class") {
+      request.has_class = false;
+    } else {
+      throw ScriptError{"unknown flag for add: " + flag};
+    }
+  }
+  const standin::AddItemOutcome outcome = standin::AddItem(request);
+  if (!outcome.error.empty()) {
+    failed_ = true;
+    std::cerr << "qorvelle-host: add: " << outcome.error << "\n";
+    WriteLine("add: error: " + outcome.error);
+    return;
+  }
+  WriteLine(std::string("add: bit=") + (outcome.force_prevent ? "1" : "0"));
+}
+
+void SimulatedHost::FaultCommand(const std::vector<Word>& words) {
+  ExpectArguments(words, 1);
+  const std::string which = words.size() == 2 ? words[1].text : "";
+  if (which == "malloc-null") {
+    standin::SetFault(standin::Fault::MallocNull, true);
+  } else if (which == "install-fails") {
+    standin::SetFault(standin::Fault::InstallFails, true);
+  } else if (which == "no-messenger") {
+    standin::SetFault(standin::Fault::NoMessenger, true);
+  } else if (which == "clear") {
+    standin::ClearFaults();
+  } else {
+    throw ScriptError{"fault takes malloc-null, install-fails, no-messenger or clear"};
+  }
+}
+
+void SimulatedHost::Console(const std::vector<Word>& words) {
+  ExpectArguments(words, 1);
+  bool with_player = true;
+  if (words.size() == 2) {
+    if (words[1].text != "no-player") {
+      throw ScriptError{"unknown flag for console: " + words[1].text};
+    }
+    with_player = false;
+  }
+  APlayerController player;
+  const std::size_t before = standin::Messages().size();
+  if (!standin::DispatchConsoleCommand(u"Qorvelle.Reload", with_player ? &player : nullptr)) {
+    WriteLine("console: unknown command");
+    return;
+  }
+  const std::vector<standin::ColoredMessage> messages = standin::Messages();
+  for (std::size_t i = before; i < messages.size(); ++i) {
+    const MessageColor& c = messages[i].color;
+    WriteLine(fmt::format("message: rgba({},{},{},{}) {}", c.r, c.g, c.b, c.a, standin::ToUtf8(messages[i].text)));
+  }
+}
+
+void SimulatedHost::Rcon(const std::vector<Word>& words) {
+  ExpectArguments(words, 1);
+  const int32_t id = words.size() == 2 ? ParseRequestId(words[1].text) : 1;
+  RCONClientConnection connection{1};
+  const std::size_t before = standin::RconReplies().size();
+  if (!standin::DispatchRconCommand(u"Qorvelle.Reload", &connection, id)) {
+    WriteLine("rcon: unknown command");
+    return;
+  }
+  const std::vector<standin::RconReply> replies = standin::RconReplies();
+  for (std::size_t i = before; i < replies.size(); ++i) {
+    WriteLine(fmt::format("rcon: {} {} {}", replies[i].request_id, replies[i].n, standin::ToUtf8(replies[i].text)));
+  }
+}

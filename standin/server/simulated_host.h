@@ -1,0 +1,44 @@
+// The simulated server's script commands: the plugin's entry points, its config file, the game's items and commands.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform.h"
+#include "script_words.h"
+
+// One run of a script: each line a command, against the plugin library it loaded.
+class SimulatedHost {
+ public:
+  SimulatedHost(std::string server_dir, PluginEntryPoints plugin)
+      : server_dir_(std::move(server_dir)), plugin_(plugin) {}
+
+  void Run(const std::vector<Word>& words);
+
+  // True once an add failed the game's checks.
+  bool failed() const { return failed_; }
+
+ private:
+  std::filesystem::path ConfigPath() const;
+  static void Call(const std::string& name, void (*entry_point)());
+  void WriteConfig(const std::u16string& text) const;
+  void Check(bool done, const std::string& what) const;
+
+  // Only ArkApi/Plugins/Qorvelle, inside a server folder that exists.
+  void MakePluginFolder() const;
+
+  // A file, or the empty folder config-folder makes; anything else stays, as a script error.
+  void RemoveConfig() const;
+
+  void Add(const std::vector<Word>& words);
+  static void FaultCommand(const std::vector<Word>& words);
+  static void Console(const std::vector<Word>& words);
+  static void Rcon(const std::vector<Word>& words);
+
+  std::string server_dir_;
+  PluginEntryPoints plugin_;
+  bool failed_ = false;
+};
