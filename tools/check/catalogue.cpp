@@ -1,41 +1,17 @@
-// Reading item lists: the bundled catalogue and --items files, spawn-command paths normalised.
+// Reading item lists: the bundled catalogue and --items files, every path in the host's form.
 #include "catalogue.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
+#include "host_form.h"
 #include "platform.h"
 #include "standin.h"
 
-namespace {
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t\r") + 1 - first);
-}
-
-}  // namespace
-
-std::string NormaliseItemPath(const std::string& line) {
-  std::string path = Trimmed(line);
-  // Blueprint'/Game/A/B.B' (any word before the quote, as the game's commands print it).
-  const std::size_t quote = path.find('\'');
-  if (quote != std::string::npos && path.size() > quote + 1 && path.back() == '\'') {
-    path = path.substr(quote + 1, path.size() - quote - 2);
-  }
-  if (path.empty() || path[0] != '/' || path.find_first_of(" \t'\"") != std::string::npos) {
-    return {};
-  }
-  const std::size_t dot = path.rfind('.');
-  if (dot != std::string::npos && dot > path.rfind('/') &&
-      (path.size() < 2 || path.compare(path.size() - 2, 2, "_C") != 0)) {
-    path += "_C";
-  }
-  return path;
+bool IsSkippedLine(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  return first == std::string::npos || line[first] == '#';
 }
 
 std::vector<std::string> ReadItemList(const std::filesystem::path& file) {
@@ -49,24 +25,28 @@ std::vector<std::string> ReadItemList(const std::filesystem::path& file) {
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) {
       line.erase(0, 3);
     }
-    const std::string trimmed = Trimmed(line);
-    if (trimmed.empty() || trimmed[0] == '#') {
+    if (IsSkippedLine(line)) {
       continue;
     }
     bool valid = true;
-    standin::FromUtf8(trimmed, &valid);
-    const std::string path = NormaliseItemPath(trimmed);
-    if (!valid || path.empty()) {
+    standin::FromUtf8(line, &valid);
+    const ItemText item = ToHostForm(line);
+    if (!valid || !item.recognised) {
+      const std::size_t first = line.find_first_not_of(" \t");
       throw std::runtime_error(file.generic_u8string() + ":" + std::to_string(number) + ": not an item path" +
-                               (valid ? "" : " (not UTF-8)") + ": " + trimmed.substr(0, 200));
+                               (valid ? "" : " (not UTF-8)") + ": " + line.substr(first, 200));
     }
-    paths.push_back(path);
+    paths.push_back(item.path);
   }
   return paths;
 }
 
 std::string ClassName(const std::string& path) {
-  std::string name = path.substr(path.find_last_of("./") + 1);
+  std::string name = path;
+  if (!name.empty() && name.back() == '\'') {
+    name.pop_back();
+  }
+  name = name.substr(name.find_last_of("./") + 1);
   if (name.size() > 2 && name.compare(name.size() - 2, 2, "_C") == 0) {
     name.resize(name.size() - 2);
   }

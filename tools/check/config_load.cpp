@@ -80,5 +80,8 @@ Loaded Load(std::string server_dir, const std::string& config_file, std::optiona
     loaded.outcome = "not found";
   }
   loaded.lines = sink->lines;
+  if (loaded.outcome == "loaded") {
+    loaded.positions = PositionsIn(settings_document);
+  }
   return loaded;
 }

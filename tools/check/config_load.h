@@ -11,6 +11,7 @@
 #include <spdlog/sinks/base_sink.h>
 
 #include "scratch_server.h"
+#include "verdict.h"
 
 struct LogLine {
   std::string level;
@@ -38,6 +39,7 @@ struct Loaded {
   std::string error;
   std::vector<LogLine> lines;
   std::optional<std::string> access_problem;
+  FilePositions positions;  // of the entries as loaded
 };
 
 // Loads SERVER_DIR's config.json (the working folder when empty), or CONFIG_FILE

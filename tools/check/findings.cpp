@@ -6,14 +6,18 @@
 #include <iterator>
 #include <map>
 
+#include "catalogue.h"
 #include "entry_automaton.h"
+#include "host_form.h"
 #include "standin.h"
+#include "verdict.h"
 
 using nlohmann::json;
 
 namespace {
 
 const char* const kListKeys[] = {"Whitelist", "Blacklist", "IgnoreList"};
+const char* const kKnownKeys[] = {"Debug", "Whitelist", "Blacklist", "IgnoreList"};
 
 // "a number", "an object", "null", ... for a sentence.
 std::string KindName(const json& value) {
@@ -26,6 +30,8 @@ std::string KindName(const json& value) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
 // The text a path would have to hold for an entry with these bytes to match it:
 // each byte as the character of the same number.
 std::string Garbled(const std::string& bytes) {
@@ -36,21 +42,111 @@ std::string Garbled(const std::string& bytes) {
   return standin::ToUtf8(units);
 }
 
+void ListIn(const json& document, const char* key, std::vector<std::string>& list) {
+  if (document.contains(key) && document.at(key).is_array()) {
+    for (const json& element : document.at(key)) {
+      if (element.is_string()) {
+        list.push_back(element.get<std::string>());
+      }
+    }
+  }
+}
+
+// The host cuts a class path's "_C": an entry that holds it where the cut was
+// made (at its end, or before "'" or ".") never matches there. Returns the
+// entry as it should be written, or nothing.
+std::optional<std::string> WithoutClassSuffix(const std::string& entry) {
+  std::string fixed;
+  bool changed = false;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    const bool suffix = entry[i] == '_' && i + 1 < entry.size() && Upper(entry[i + 1]) == 'C' &&
+                        (i + 2 == entry.size() || entry[i + 2] == '\'' || entry[i + 2] == '.');
+    if (suffix) {
+      changed = true;
+      ++i;
+      if (i + 1 == entry.size()) {
+        fixed += '\'';  // anchored at the end, where the cut "_C" stood
+      }
+      continue;
+    }
+    fixed += entry[i];
+  }
+  return changed ? std::optional<std::string>(fixed) : std::nullopt;
+}
+
+void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
+  for (const auto& item : document.items()) {
+    const std::string& key = item.key();
+    // "$schema" points an editor at the file's JSON Schema; the plugin ignores it.
+    if (key == "$schema" || std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys)) {
+      continue;
+    }
+    std::string same_letters;
+    std::string close;
+    for (const char* name : kKnownKeys) {
+      const std::size_t distance = EditDistance(key, name);
+      const bool equal_but_case = key.size() == std::string(name).size() &&
+                                  std::equal(key.begin(), key.end(), name,
+                                             [](char a, char b) { return Upper(a) == Upper(b); });
+      if (equal_but_case) {
+        same_letters = name;
+      } else if (distance <= 2 && close.empty()) {
+        close = name;
+      }
+    }
+    if (!same_letters.empty()) {
+      findings.push_back({"key-case", key, std::nullopt,
+                          "differs from \"" + same_letters + "\" only in case: the plugin ignores it"});
+    } else {
+      findings.push_back({"unknown-key", key, std::nullopt,
+                          "unknown key: the plugin ignores it" +
+                              (close.empty() ? std::string() : "; did you mean " + close + "?")});
+    }
+  }
+}
+
 }  // namespace
 
 std::string Quoted(const std::string& text) { return json(text).dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) {
+    row[j] = j;
+  }
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (Upper(a[i - 1]) == Upper(b[j - 1]) ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+GrindSettings ListsIn(const json& document) {
+  GrindSettings lists;
+  if (document.is_object()) {
+    ListIn(document, "Whitelist", lists.whitelist);
+    ListIn(document, "Blacklist", lists.blacklist);
+    ListIn(document, "IgnoreList", lists.ignore_list);
+  }
+  return lists;
+}
 
 // Everything the plugin takes in silence, from the document it read and the file's bytes.
 std::vector<Finding> DocumentFindings(const json& document, const std::string& bytes) {
   std::vector<Finding> findings;
   if (!document.is_object()) {
     findings.push_back(
-        {"", std::nullopt,
+        {"not-object", "", std::nullopt,
          "the top-level value is " + KindName(document) + ", not an object: nothing is read, all lists stay empty"});
   }
 
   // nlohmann's own parser, strictly this time: its callback sees each top-level
-  // key, and a strict failure after a good load can only be trailing text.
+  // key, and a strict failure after a good read can only be trailing text.
   std::map<std::string, int> top_level_keys;
   const auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
     if (event == json::parse_event_t::key && depth == 1) {
@@ -63,40 +159,21 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
   const std::size_t nul = bytes.find('\0');
   const bool after_nul = nul != std::string::npos && bytes.find_first_not_of('\0', nul) != std::string::npos;
   if (json::parse(bytes, callback, false).is_discarded() || after_nul) {
-    findings.push_back({"", std::nullopt, "text follows the first JSON value: the plugin never reads it"});
+    findings.push_back({"trailing-text", "", std::nullopt, "text follows the first JSON value: the plugin never reads it"});
   }
   for (const auto& [key, count] : top_level_keys) {
     if (count > 1 && document.is_object()) {
-      findings.push_back({key, std::nullopt, "appears " + std::to_string(count) + " times: only the last one counts"});
+      findings.push_back({"repeated-key", key, std::nullopt,
+                          "appears " + std::to_string(count) + " times: only the last one counts"});
     }
   }
 
   if (document.is_object()) {
-    for (const auto& item : document.items()) {
-      const std::string& key = item.key();
-      // "$schema" points an editor at the file's JSON Schema; the plugin ignores it.
-      if (key == "Debug" || key == "$schema" ||
-          std::find(std::begin(kListKeys), std::end(kListKeys), key) != std::end(kListKeys)) {
-        continue;
-      }
-      std::string known;
-      for (const char* name : {"Debug", "Whitelist", "Blacklist", "IgnoreList"}) {
-        std::string a = key;
-        std::string b = name;
-        std::transform(a.begin(), a.end(), a.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::transform(b.begin(), b.end(), b.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (a == b) {
-          known = name;
-        }
-      }
-      findings.push_back({key, std::nullopt,
-                          known.empty() ? "unknown key: the plugin ignores it"
-                                        : "differs from \"" + known + "\" only in case: the plugin ignores it"});
-    }
+    AddKeyFindings(document, findings);
     for (const char* key : kListKeys) {
       if (document.contains(key) && !document.at(key).is_array()) {
         findings.push_back(
-            {key, std::nullopt,
+            {"not-array", key, std::nullopt,
              "is " + KindName(document.at(key)) + ", not an array: the plugin ignores it and " + key + " stays empty"});
       }
     }
@@ -104,18 +181,18 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
   return findings;
 }
 
-// Findings about the entries, from the lists as loaded and the arrays they came from.
-void EntryFindings(const json& document, const GrindSettings& settings, std::vector<Finding>& findings) {
+// Findings about the entries, from the arrays they came from.
+void EntryFindings(const json& document, std::vector<Finding>& findings) {
   if (!document.is_object()) {
     return;
   }
-  const std::map<std::string, const std::vector<std::string>*> lists = {
-      {"Whitelist", &settings.whitelist}, {"Blacklist", &settings.blacklist}, {"IgnoreList", &settings.ignore_list}};
+  const GrindSettings lists = ListsIn(document);
+  const FilePositions positions = PositionsIn(document);
   const std::map<std::string, std::string> every_item = {
       {"Whitelist", "every item no blacklist entry matches becomes grindable"},
       {"Blacklist", "every item is prevented from grinding"},
       {"IgnoreList", "every item no blacklist entry matches keeps the game's own setting"}};
-  const EntryAutomaton blacklist(settings.blacklist);
+  const EntryAutomaton blacklist(lists.blacklist);
   for (const char* key : kListKeys) {
     if (!document.contains(key) || !document.at(key).is_array()) {
       continue;
@@ -124,45 +201,61 @@ void EntryFindings(const json& document, const GrindSettings& settings, std::vec
     std::map<std::string, std::size_t> first_seen;
     for (std::size_t i = 0; i < array.size(); ++i) {
       if (!array[i].is_string()) {
-        findings.push_back({key, i, "is " + KindName(array[i]) + ", not a string: skipped"});
+        findings.push_back({"not-string", key, i, "is " + KindName(array[i]) + ", not a string: skipped"});
         continue;
       }
       const std::string entry = array[i].get<std::string>();
       const std::string counted = entry.substr(0, entry.find('\0'));
       if (counted.empty()) {
-        findings.push_back({key, i,
+        findings.push_back({"matches-everything", key, i,
                             std::string(entry.empty() ? "is empty" : "begins with a NUL") +
                                 ": it matches every item, so " + every_item.at(key)});
       } else if (counted.size() != entry.size()) {
-        findings.push_back({key, i, "holds a NUL: only " + Quoted(counted) + " before it counts"});
+        findings.push_back({"holds-nul", key, i, "holds a NUL: only " + Quoted(counted) + " before it counts"});
       }
       const auto [seen, inserted] = first_seen.emplace(entry, i);
       if (!inserted) {
-        findings.push_back({key, i, "repeats entry " + std::to_string(seen->second) + ": it changes nothing"});
+        findings.push_back({"repeated-entry", key, i,
+                            "repeats " + std::string(key) + "[" + std::to_string(seen->second) +
+                                "]: it changes nothing"});
       }
       if (std::any_of(counted.begin(), counted.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
         findings.push_back(
-            {key, i,
+            {"non-ascii", key, i,
              "holds letters beyond ASCII: the host widens an entry one byte to one code unit, while an item's path "
              "holds each letter as one UTF-16 unit, so it never matches a path with these letters, only one that "
              "holds their bytes one by one (" +
                  Quoted(Garbled(counted)) + ")"});
       }
       if (!counted.empty() && (IsBlank(counted.front()) || IsBlank(counted.back()))) {
-        findings.push_back({key, i,
+        findings.push_back({"white-space", key, i,
                             "begins or ends with white space, which is part of the entry: it matches only paths "
                             "that hold that white space there too"});
       }
+      if (const std::optional<std::string> fixed = WithoutClassSuffix(counted)) {
+        findings.push_back({"class-suffix", key, i,
+                            "holds \"_C\" where a class path ends, but the host cuts that \"_C\" from every path it "
+                            "hands the plugin (Blueprint'/Game/.../Name.Name'): it never matches there; write " +
+                                Quoted(*fixed) + " instead"});
+      } else if (const ItemText item = ToHostForm(counted); item.recognised && counted.find('.') != std::string::npos) {
+        findings.push_back(
+            {"whole-path", key, i,
+             "is a whole item path: it matches that one item only (and paths that hold all of it); to catch the "
+             "item by its class name, the part to keep is " +
+                 Quoted(ClassName(item.path) + "'") +
+                 ", anchored at the end of the path"});
+      }
       if (std::string(key) != "Blacklist" && !counted.empty()) {
         if (const std::optional<std::size_t> b = blacklist.FirstEntryIn(standin::FromUtf8(counted))) {
-          findings.push_back({key, i,
-                              "contains Blacklist entry " + std::to_string(*b) + " " + Quoted(settings.blacklist[*b]) +
+          findings.push_back({"blacklisted-first", key, i,
+                              "contains Blacklist[" + std::to_string(positions.Of("Blacklist", *b)) + "] " +
+                                  Quoted(lists.blacklist[*b]) +
                                   ": every item it matches is blacklisted first, so it never takes effect"});
         }
       }
     }
   }
-  if (!lists.at("Whitelist")->empty() && !lists.at("IgnoreList")->empty()) {
-    findings.push_back({"IgnoreList", std::nullopt, "is unused while Whitelist has entries"});
+  if (!lists.whitelist.empty() && !lists.ignore_list.empty()) {
+    findings.push_back({"ignore-list-unused", "IgnoreList", std::nullopt, "is unused while Whitelist has entries"});
   }
 }

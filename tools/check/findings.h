@@ -11,7 +11,8 @@
 #include "grinding/grind_rules.h"
 
 struct Finding {
-  std::string key;  // empty: the file as a whole
+  std::string kind;  // stable, for scripts: "unknown-key", "no-match", ...
+  std::string key;   // empty: the file as a whole
   std::optional<std::size_t> index;
   std::string message;
 };
@@ -22,5 +23,12 @@ std::string Quoted(const std::string& text);
 // About the document's shape, from the document the plugin read and the file's bytes.
 std::vector<Finding> DocumentFindings(const nlohmann::json& document, const std::string& bytes);
 
-// About the entries, from the lists as loaded and the arrays they came from.
-void EntryFindings(const nlohmann::json& document, const GrindSettings& settings, std::vector<Finding>& findings);
+// The lists as the loader reads them from this document (also where a later
+// step of the load fails, so that the entries are still looked at).
+GrindSettings ListsIn(const nlohmann::json& document);
+
+// About the entries, from the arrays of the document (positions are the file's).
+void EntryFindings(const nlohmann::json& document, std::vector<Finding>& findings);
+
+// The fewest single-letter edits between two texts, ASCII case ignored.
+std::size_t EditDistance(const std::string& a, const std::string& b);

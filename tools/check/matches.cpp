@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
-#include <set>
+#include <tuple>
 
 #include "catalogue.h"
 #include "entry_automaton.h"
 #include "standin.h"
+#include "word_pieces.h"
 
 namespace {
 
@@ -20,53 +21,26 @@ auto& ListOf(Settings& settings, const std::string& key) {
   return key == "Whitelist" ? settings.whitelist : key == "Blacklist" ? settings.blacklist : settings.ignore_list;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+// The entry without the "." or "'" that anchors it at a class name's start or end.
+std::string Unanchored(const std::string& entry) {
+  const std::size_t first = entry.find_first_not_of(".'");
+  if (first == std::string::npos) {
+    return {};
+  }
+  return entry.substr(first, entry.find_last_not_of(".'") + 1 - first);
+}
 
 }  // namespace
 
-// Myers' bit-parallel search: one machine word a text character.
-std::size_t SubstringDistance(const std::string& pattern, const std::string& text) {
-  const std::size_t m = std::min<std::size_t>(pattern.size(), 64);
-  if (m == 0) {
-    return 0;
-  }
-  uint64_t peq[256] = {};
-  for (std::size_t i = 0; i < m; ++i) {
-    peq[static_cast<unsigned char>(Lower(pattern[i]))] |= uint64_t{1} << i;
-  }
-  const uint64_t last = uint64_t{1} << (m - 1);
-  uint64_t pv = ~uint64_t{0};
-  uint64_t mv = 0;
-  std::size_t score = m;
-  std::size_t best = m;
-  for (const char t : text) {
-    const uint64_t eq = peq[static_cast<unsigned char>(Lower(t))];
-    const uint64_t xv = eq | mv;
-    const uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
-    uint64_t ph = mv | ~(xh | pv);
-    uint64_t mh = pv & xh;
-    if ((ph & last) != 0) {
-      ++score;
-    } else if ((mh & last) != 0) {
-      --score;
-    }
-    ph <<= 1;
-    mh <<= 1;
-    pv = mh | ~(xv | ph);
-    mv = ph & xv;
-    best = std::min(best, score);
-  }
-  return best + (pattern.size() - m);
-}
-
-CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector<std::string>& items) {
+CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector<std::string>& items,
+                                const FilePositions& positions) {
   const GrindSettings saved = settings;
   CatalogueMatches out;
   std::vector<std::string> all;
   for (const char* key : kListKeys) {
     const std::vector<std::string>& list = ListOf(saved, key);
     for (std::size_t i = 0; i < list.size(); ++i) {
-      out.entries.push_back({key, i, list[i], {}});
+      out.entries.push_back({key, positions.Of(key, i), list[i], {}});
       all.push_back(list[i]);
     }
   }
@@ -107,36 +81,24 @@ CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector
       out.verdicts.push_back(Describe(items[k], verdict, !saved.whitelist.empty(), "", 0, ""));
     }
   }
-  const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
-  grind_settings = saved;
+  {
+    const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
+    grind_settings = saved;
+  }
+  // The likeliest meant first: the class name that is the entry, ends with it or holds it
+  // as whole word pieces, then the shortest class names and paths.
+  for (EntryMatches& entry : out.entries) {
+    const std::string name = Unanchored(entry.entry);
+    std::vector<std::tuple<int, std::size_t, std::size_t, std::size_t>> ranked;
+    for (const std::size_t item : entry.items) {
+      const std::string class_name = ClassName(items[item]);
+      ranked.emplace_back(MatchRank(class_name, name), class_name.size(), items[item].size(), item);
+    }
+    std::sort(ranked.begin(), ranked.end());
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+      entry.items[i] = std::get<3>(ranked[i]);
+    }
+  }
   return out;
 }
 
-std::vector<std::string> UniqueClassNames(const std::vector<std::string>& items) {
-  std::set<std::string> names;
-  for (const std::string& item : items) {
-    names.insert(ClassName(item));
-  }
-  return {names.begin(), names.end()};
-}
-
-std::vector<std::string> NearestClassNames(const std::string& entry, const std::vector<std::string>& names) {
-  const std::string counted = entry.substr(0, entry.find('\0'));
-  if (counted.size() < 4) {
-    return {};
-  }
-  const std::size_t limit = counted.size() <= 8 ? 1 : counted.size() <= 16 ? 2 : 3;
-  std::vector<std::pair<std::size_t, std::string>> close;
-  for (const std::string& name : names) {
-    const std::size_t distance = SubstringDistance(counted, name);
-    if (distance <= limit) {
-      close.emplace_back(distance, name);
-    }
-  }
-  std::sort(close.begin(), close.end());
-  std::vector<std::string> nearest;
-  for (std::size_t i = 0; i < close.size() && i < 3; ++i) {
-    nearest.push_back(close[i].second);
-  }
-  return nearest;
-}

@@ -10,9 +10,9 @@
 
 struct EntryMatches {
   std::string list;  // "Whitelist", "Blacklist" or "IgnoreList"
-  std::size_t index;
+  std::size_t index;  // position in the file
   std::string entry;
-  std::vector<std::size_t> items;  // indices into the known items
+  std::vector<std::size_t> items;  // indices into the known items, best match first
 };
 
 struct CatalogueMatches {
@@ -25,16 +25,8 @@ struct CatalogueMatches {
 // plugin's EvaluateGrindRules over the entries that match it, in list order
 // (which gives the same verdict as the whole lists: an entry that matches
 // nothing decides nothing). `settings` stays as it was.
-CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector<std::string>& items);
+// Each entry's items come best match first: the item whose class name is the
+// entry (anchors aside), then the shortest paths. Indices are file positions.
+CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector<std::string>& items,
+                                const FilePositions& positions);
 
-// The fewest edits (ASCII case ignored) that make `pattern` occur somewhere in
-// `text`; patterns are taken up to their first 64 characters, the rest counted
-// as edits.
-std::size_t SubstringDistance(const std::string& pattern, const std::string& text);
-
-// The class names of the known items, each once.
-std::vector<std::string> UniqueClassNames(const std::vector<std::string>& items);
-
-// Up to three of `names` that `entry` comes close to (a few letters off, at
-// most), nearest first: the likely meaning of a typo.
-std::vector<std::string> NearestClassNames(const std::string& entry, const std::vector<std::string>& names);

@@ -13,6 +13,9 @@
 #include "config_load.h"
 #include "diff.h"
 #include "findings.h"
+#include "host_form.h"
+#include "load_failure.h"
+#include "nearest_names.h"
 #include "grinding/grind_rules.h"
 #include "matches.h"
 #include "platform.h"
@@ -26,22 +29,28 @@ namespace {
 const char kHelp[] = R"(usage: qorvelle-check [--server-dir DIR | --config FILE] [options] [PATH ...]
        qorvelle-check --version
        qorvelle-check --diff OLD NEW [--items FILE ...] [--no-items] [--json]
+       qorvelle-check --find TEXT [--items FILE ...] [--no-items] [--json]
 
 Loads a Qorvelle config.json with the plugin's own loader, on the stand-in host,
 and says what the plugin will make of it: the load's outcome and log lines, the
 lists and Debug as loaded, what each entry catches among the known items, what
 the plugin accepts without a word (findings), and for each PATH (a blueprint
 path, UTF-8; "-" reads them one a line from standard input) the verdict, the
-list and entry that decided it, and why.
+list and entry that decided it, and why. Positions such as Blacklist[2] are
+the element's place in the file's array, counted from 0, non-strings included.
+
+Paths are judged in the form a live server hands the plugin,
+Blueprint'/Game/.../Name.Name' (the class path with its "_C" cut): a PATH may
+be given as that, as /Game/.../Name.Name_C or as /Game/.../Name.Name. Other
+text is judged as it is, with a warning that no live server sends it.
 
   --server-dir DIR  the server folder: DIR/ArkApi/Plugins/Qorvelle/config.json
                     (default: the working directory)
   --config FILE     that file instead, read as the plugin would read it there
   --json            one JSON document with the same content, for scripts
   --strict          a missing or unreadable file is an error (exit 2)
-  --items FILE      more known items, one path a line (blank lines and # comments
-                    skipped; Blueprint'/Game/.../Name.Name' as spawn commands
-                    print it is taken as /Game/.../Name.Name_C); repeatable
+  --items FILE      more known items, one path a line in any of the forms above
+                    (blank lines and # comments skipped); repeatable
   --no-items        without the bundled catalogue of the game's item paths
                     (items/asa-items.txt beside this program)
   --matches         every entry with the number of known items it matches,
@@ -52,6 +61,12 @@ list and entry that decided it, and why.
                     changes, with the deciding entry on each side; exit 0 when
                     nothing changes, 1 when something does, 2 when either file
                     would fail to load
+  --find TEXT       the known items whose path TEXT matches as the plugin
+                    would match it as an entry (for writing entries)
+  --max-findings N  show at most N findings in the text (default 100; JSON
+                    has them all)
+  -                 read PATHs from standard input, one a line (blank lines
+                    and # comments skipped), each judged as it is read
 
 Every verdict is the plugin's own: its loader, EntryMatchesPath and
 EvaluateGrindRules, on the stand-in host. An entry that matches none of the
@@ -84,6 +99,43 @@ bool StdoutWritten() {
   return !std::cout.fail() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
 }
 
+// One PATH as the plugin would see it, judged.
+Verdict JudgeText(const std::string& text, const FilePositions& positions) {
+  const ItemText item = ToHostForm(text);
+  Verdict v = Judge(item.path, positions);
+  if (!item.recognised) {
+    v.warning = "not an item path: a live server hands the plugin Blueprint'/Game/.../Name.Name', never such a text; "
+                "judged as it is";
+  }
+  return v;
+}
+
+// --find TEXT: the known items TEXT would catch as an entry.
+int Find(const std::string& text, const std::vector<std::string>& items, bool as_json) {
+  standin::Reset();
+  standin::SetRecording(false);
+  std::vector<std::string> found;
+  for (const std::string& item : items) {
+    const FString path = standin::HostString(standin::FromUtf8(item));
+    if (EntryMatchesPath(text, path)) {
+      found.push_back(item);
+    }
+  }
+  if (as_json) {
+    std::cout << nlohmann::json({{"find", text}, {"known_items", items.size()}, {"count", found.size()}, {"items", found}})
+                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << "\n";
+  } else {
+    std::string out = "find " + Quoted(text) + ": " + std::to_string(found.size()) + " of " +
+                      std::to_string(items.size()) + " known items\n";
+    for (const std::string& item : found) {
+      out += "  " + item + "\n";
+    }
+    std::cout << Printable(out);
+  }
+  return found.empty() ? 1 : 0;
+}
+
 int Run(int argc, char** argv) {
   // On Windows the narrow argv is in the ANSI code page; paths and file names are taken as UTF-8.
   const std::vector<std::string> args = Utf8Arguments(argc, argv);
@@ -95,6 +147,8 @@ int Run(int argc, char** argv) {
   bool bundled = true;
   bool show_matches = false;
   bool show_report = false;
+  std::optional<std::string> find;
+  std::size_t max_findings = 100;
   std::vector<std::string> item_files;
   std::vector<std::string> diff;
   std::vector<std::string> paths;
@@ -120,6 +174,14 @@ int Run(int argc, char** argv) {
       show_report = true;
     } else if (arg == "--items" && i + 1 < args.size()) {
       item_files.push_back(args[++i]);
+    } else if (arg == "--find" && i + 1 < args.size()) {
+      find = args[++i];
+    } else if (arg == "--max-findings" && i + 1 < args.size()) {
+      const std::string& n = args[++i];
+      if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
+        return Usage("--max-findings takes a whole number: " + n);
+      }
+      max_findings = std::stoul(n);
     } else if (arg == "--diff" && i + 2 < args.size()) {
       diff = {args[i + 1], args[i + 2]};
       i += 2;
@@ -140,26 +202,27 @@ int Run(int argc, char** argv) {
   if (!server_dir.empty() && !config_file.empty()) {
     return Usage("give --server-dir or --config, not both");
   }
-  if (!diff.empty() && (!server_dir.empty() || !config_file.empty() || !paths.empty() || paths_from_stdin ||
-                        show_report || show_matches || strict)) {
+  const bool checks_a_file = !server_dir.empty() || !config_file.empty() || !paths.empty() || paths_from_stdin ||
+                             show_report || show_matches || strict;
+  if (!diff.empty() && (checks_a_file || find)) {
     return Usage("--diff OLD NEW takes only --items, --no-items and --json besides");
   }
-  const auto check_paths = [&paths]() -> std::optional<int> {
-    for (const std::string& path : paths) {
-      bool valid = true;
-      standin::FromUtf8(path, &valid);
-      if (!valid) {
-        return Usage("PATH is not valid UTF-8: " + Quoted(path));
-      }
+  if (find && checks_a_file) {
+    return Usage("--find TEXT takes only --items, --no-items and --json besides");
+  }
+  for (const std::string& path : paths) {
+    bool valid = true;
+    standin::FromUtf8(path, &valid);
+    if (!valid) {
+      return Usage("PATH is not valid UTF-8: " + Quoted(path));
     }
-    return std::nullopt;
-  };
-  if (const std::optional<int> status = check_paths()) {
-    return *status;
   }
   const std::vector<std::string> items = KnownItems(bundled, item_files);
   if (!diff.empty()) {
     return Diff(diff[0], diff[1], items, as_json);
+  }
+  if (find) {
+    return Find(*find, items, as_json);
   }
 
   std::optional<ScratchServer> scratch;
@@ -171,63 +234,68 @@ int Run(int argc, char** argv) {
   report.load_lines = loaded.lines;
   report.show_matches = show_matches;
   report.show_report = show_report && !items.empty();
+  report.max_findings = max_findings;
 
-  if (report.outcome == "loaded") {
+  if (report.outcome != "not found") {
     std::ifstream in(std::filesystem::u8path(loaded.shown), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    report.findings = DocumentFindings(settings_document, bytes);
-    EntryFindings(settings_document, grind_settings, report.findings);
-  } else if (report.outcome == "not found") {
+    // A parse error leaves no whole document; a failure after the parse (Debug) leaves the one read.
+    const bool parsed = report.outcome == "loaded" || report.error.find("parse_error") == std::string::npos;
+    if (report.outcome == "failed") {
+      report.parse_place = ParseErrorPlace(report.error, bytes);
+      report.findings.push_back(LoadFailureFinding(report.error, parsed ? &settings_document : nullptr));
+    }
+    if (parsed) {
+      const std::vector<Finding> found = DocumentFindings(settings_document, bytes);
+      report.findings.insert(report.findings.end(), found.begin(), found.end());
+      EntryFindings(settings_document, report.findings);
+    }
+  } else {
     report.findings.push_back(
-        {"", std::nullopt,
+        {"file-missing", "", std::nullopt,
          loaded.access_problem.value_or("the file cannot be opened") +
              ": the plugin logs \"config file not found\" and allows grinding of every item it judges"});
   }
   if (!items.empty()) {
-    report.catalogue = MatchCatalogue(grind_settings, items);
-    const std::vector<std::string> names = UniqueClassNames(items);
-    for (const EntryMatches& entry : report.catalogue.entries) {
-      if (!entry.items.empty() || entry.entry.substr(0, entry.entry.find('\0')).empty()) {
-        continue;
-      }
-      std::string message = "matches none of the " + std::to_string(items.size()) + " known items";
-      const std::vector<std::string> nearest = NearestClassNames(entry.entry, names);
-      for (std::size_t i = 0; i < nearest.size(); ++i) {
-        message += (i == 0 ? "; nearest known: " : ", ") + nearest[i];
-      }
-      message += " (for mod items not in the catalogue, pass them with --items)";
-      report.findings.push_back({entry.list, entry.index, message});
+    report.catalogue = MatchCatalogue(grind_settings, items, loaded.positions);
+    CatalogueFindings(report.catalogue, items, NearestNames(items), report.findings);
+    if (report.show_report) {
+      report.part_words = PartWordCatches(report.catalogue, items);
     }
   }
 
-  // Read after the load, so that the paths may come from a pipe that is still being written.
+  report.status = report.outcome == "failed" || (report.outcome == "not found" && strict) ? 2
+                  : report.findings.empty()                                               ? 0
+                                                                                          : 1;
+  ReportPrinter printer(report, items, as_json);
+  printer.Head();
+  if (show_report && items.empty() && !as_json) {
+    std::cout << "report: no known items to judge (--no-items, and no --items list)\n";
+  }
+  for (const std::string& path : paths) {
+    printer.Item(JudgeText(path, loaded.positions));
+  }
+  // Read after the load, so that the paths may come from a pipe that is still being written;
+  // each is judged and printed as it comes, none kept.
   if (paths_from_stdin) {
     for (std::string line; std::getline(std::cin, line);) {
       if (!line.empty() && line.back() == '\r') {
         line.pop_back();
       }
-      if (!line.empty()) {
-        paths.push_back(line);
+      if (IsSkippedLine(line)) {
+        continue;
       }
-    }
-    if (const std::optional<int> status = check_paths()) {
-      return *status;
+      bool valid = true;
+      standin::FromUtf8(line, &valid);
+      Verdict v = JudgeText(line, loaded.positions);
+      if (!valid) {
+        v.warning = "not valid UTF-8: invalid bytes judged as U+FFFD";
+      }
+      printer.Item(v);
     }
   }
-  report.verdicts.reserve(paths.size());
-  for (const std::string& path : paths) {
-    report.verdicts.push_back(Judge(path));
-  }
+  printer.End();
   scratch.reset();
-
-  report.status = report.outcome == "failed" || (report.outcome == "not found" && strict) ? 2
-                  : report.findings.empty()                                               ? 0
-                                                                                          : 1;
-  if (as_json) {
-    PrintJson(report, items);
-  } else {
-    PrintText(report, items);
-  }
   return report.status;
 }
 

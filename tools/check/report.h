@@ -1,14 +1,18 @@
-// What qorvelle-check prints: one report as text or as JSON, and the pieces the diff prints too.
+// What qorvelle-check prints: one report as text or as JSON, the verdicts streamed after it, and the pieces the diff prints too.
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue_findings.h"
 #include "config_load.h"
 #include "findings.h"
+#include "load_failure.h"
 #include "matches.h"
 #include "verdict.h"
 
@@ -17,11 +21,13 @@ struct Report {
   std::string outcome;
   std::string error;
   std::vector<LogLine> load_lines;
+  std::optional<ParsePlace> parse_place;
   std::vector<Finding> findings;
-  std::vector<Verdict> verdicts;
   CatalogueMatches catalogue;  // empty without known items
+  std::vector<PartWordCatch> part_words;
   bool show_matches = false;
   bool show_report = false;
+  std::size_t max_findings = 100;  // in the text; JSON has them all
   int status = 0;
 };
 
@@ -29,7 +35,24 @@ struct Report {
 nlohmann::json VerdictJson(const Verdict& v);
 // What decided a verdict, in a few words.
 std::string DecidedBy(const Verdict& v);
+// Text as valid UTF-8: each byte that is not shown as \xHH.
+std::string Printable(const std::string& text);
 
-// The report against the known items it was made with (none: no catalogue).
-void PrintJson(const Report& r, const std::vector<std::string>& items);
-void PrintText(const Report& r, const std::vector<std::string>& items);
+// Prints a report and then each verdict as it comes, so that verdicts of a
+// stream are out before the stream ends and none is kept.
+class ReportPrinter {
+ public:
+  ReportPrinter(const Report& report, const std::vector<std::string>& items, bool as_json);
+  void Head();
+  void Item(const Verdict& verdict);
+  void End();
+
+ private:
+  const Report& r_;
+  const std::vector<std::string>& items_;
+  bool json_;
+  bool colour_;
+  std::size_t items_printed_ = 0;
+  void Text();
+  std::string Paint(const char* code, const std::string& text) const;
+};

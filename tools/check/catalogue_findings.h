@@ -1,0 +1,26 @@
+// Findings that need the known items: entries that catch nothing, or far more than they seem to mean.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "findings.h"
+#include "matches.h"
+#include "nearest_names.h"
+
+// A Blacklist or Whitelist entry that catches more known items than this is a finding.
+constexpr std::size_t kOverWideItems = 100;
+
+// Entries that match no known item (with the nearest class names), and
+// Blacklist or Whitelist entries that catch more than kOverWideItems.
+void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
+                       const NearestNames& nearest, std::vector<Finding>& findings);
+
+// An entry and the items it catches only by part of a word of their class name
+// ("Tek" in "GateKeeper"), or outside the class name.
+struct PartWordCatch {
+  std::size_t entry;                // into catalogue.entries
+  std::vector<std::size_t> items;  // into the known items
+};
+std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, const std::vector<std::string>& items);

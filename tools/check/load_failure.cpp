@@ -1,0 +1,105 @@
+// A failed load explained: where the parser stopped, what usually causes that, and what the plugin then does.
+#include "load_failure.h"
+
+#include <regex>
+
+namespace {
+
+constexpr char kEffect[] = "the plugin fails the whole load, every list is empty and every item may be ground";
+
+bool LooksLikeUtf16(const std::string& bytes) {
+  if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) {
+    return true;
+  }
+  std::size_t zeros = 0;
+  for (std::size_t i = 0; i < bytes.size() && i < 64; ++i) {
+    if (bytes[i] == '\0') {
+      ++zeros;
+    }
+  }
+  return bytes.size() >= 4 && zeros * 4 >= std::min<std::size_t>(bytes.size(), 64);
+}
+
+std::string Hint(const std::string& error, const std::string& bytes, const std::string& line, std::size_t at) {
+  if (LooksLikeUtf16(bytes)) {
+    return "the file looks saved as UTF-16 (Notepad's \"Unicode\"): save it as UTF-8";
+  }
+  if (error.find("ill-formed UTF-8") != std::string::npos) {
+    return "the file holds a byte that is not UTF-8 (it was saved as Latin-1 or ANSI?): save it as UTF-8";
+  }
+  if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
+    return "the file is empty: {} is the smallest valid file";
+  }
+  const std::size_t start = at > 0 ? at - 1 : 0;
+  const std::string rest = line.substr(std::min(start, line.size()));
+  if (line.find("//") != std::string::npos || line.find("/*") != std::string::npos) {
+    return "JSON has no comments: remove the // or /* */ text";
+  }
+  if (!rest.empty() && (rest[0] == ']' || rest[0] == '}')) {
+    const std::size_t before = line.find_last_not_of(" \t\r", start == 0 ? 0 : start - 1);
+    if (before != std::string::npos && line[before] == ',') {
+      return "a comma before a closing bracket: JSON allows no comma after the last element";
+    }
+  }
+  if (!rest.empty() && rest[0] == '\'') {
+    return "JSON strings take double quotes (\"), not single ones";
+  }
+  if (error.find("unexpected end of input") != std::string::npos) {
+    return "the file ends early: a closing bracket, brace or quote is missing";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<ParsePlace> ParseErrorPlace(const std::string& error, const std::string& bytes) {
+  static const std::regex place("at line ([0-9]+), column ([0-9]+)");
+  std::smatch found;
+  if (!std::regex_search(error, found, place)) {
+    return std::nullopt;
+  }
+  ParsePlace p;
+  p.line = std::stoul(found[1].str());
+  p.column = std::stoul(found[2].str());
+  std::size_t begin = 0;
+  for (std::size_t n = 1; n < p.line && begin != std::string::npos; ++n) {
+    begin = bytes.find('\n', begin);
+    begin = begin == std::string::npos ? begin : begin + 1;
+  }
+  std::string line = begin == std::string::npos ? std::string() : bytes.substr(begin, bytes.find('\n', begin) - begin);
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  // The column counts bytes up to and including the one the parser stopped at.
+  const std::size_t at = std::min(p.column, line.size() + 1);
+  p.hint = Hint(error, bytes, line, at);
+  const std::size_t shown_from = at > 60 ? at - 60 : 0;
+  p.text = line.substr(shown_from, 100);
+  const std::string before = line.substr(shown_from, at - 1 - std::min(at - 1, shown_from));
+  for (const char c : before) {
+    // One blank a character (UTF-8 continuation bytes take no room); tabs kept so the caret lines up.
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      p.caret += c == '\t' ? '\t' : ' ';
+    }
+  }
+  p.caret += '^';
+  return p;
+}
+
+Finding LoadFailureFinding(const std::string& error, const nlohmann::json* document) {
+  if (document != nullptr && document->is_object() && document->contains("Debug") &&
+      !document->at("Debug").is_boolean()) {
+    const nlohmann::json& debug = document->at("Debug");
+    const std::string kind = debug.is_number() ? "number" : debug.type_name();
+    return {"load-fails", "Debug", std::nullopt,
+            "is " + std::string(kind == "array" || kind == "object" ? "an " : kind == "null" ? "" : "a ") + kind +
+                ", not true or false: " + kEffect};
+  }
+  if (error.find("parse_error") != std::string::npos) {
+    return {"load-fails", "", std::nullopt, std::string("the file is not valid JSON: ") + kEffect};
+  }
+  if (error.find("number overflow") != std::string::npos) {
+    return {"load-fails", "", std::nullopt, std::string("a number is too large to read: ") + kEffect};
+  }
+  return {"load-fails", "", std::nullopt, std::string("the load fails (") + error + "): " + kEffect};
+}

@@ -1,0 +1,25 @@
+// Why the plugin would fail to load a file: the place of a parse error, a hint at its usual cause, the effect.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "findings.h"
+
+struct ParsePlace {
+  std::size_t line = 0;
+  std::size_t column = 0;
+  std::string text;   // that line of the file (a part of it, when long)
+  std::string caret;  // blanks, then "^" under the column
+  std::string hint;   // the usual cause, when one fits; may be empty
+};
+
+// The place a parse error's message names, in the file's bytes.
+std::optional<ParsePlace> ParseErrorPlace(const std::string& error, const std::string& bytes);
+
+// The finding that names what fails the load and what that does. `document` is
+// the value the plugin read, when it read one whole.
+Finding LoadFailureFinding(const std::string& error, const nlohmann::json* document);

@@ -1,0 +1,144 @@
+// Nearest class names by Myers' bit-parallel distance, measured only on names that share enough letter pairs.
+#include "nearest_names.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+#include <utility>
+
+#include "catalogue.h"
+
+namespace {
+
+constexpr std::size_t kPatternBits = 64;
+
+unsigned char Lower(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + 32) : byte;
+}
+
+std::size_t Pair(const std::string& text, std::size_t i) {
+  return (std::size_t{Lower(text[i])} << 8) | Lower(text[i + 1]);
+}
+
+std::size_t EditLimit(std::size_t length) { return length <= 8 ? 1 : length <= 16 ? 2 : 3; }
+
+}  // namespace
+
+// One machine word a text character.
+std::size_t SubstringDistance(const std::string& pattern, const std::string& text) {
+  const std::size_t m = std::min(pattern.size(), kPatternBits);
+  if (m == 0) {
+    return 0;
+  }
+  uint64_t peq[256] = {};
+  for (std::size_t i = 0; i < m; ++i) {
+    peq[Lower(pattern[i])] |= uint64_t{1} << i;
+  }
+  const uint64_t last = uint64_t{1} << (m - 1);
+  uint64_t pv = ~uint64_t{0};
+  uint64_t mv = 0;
+  std::size_t score = m;
+  std::size_t best = m;
+  for (const char t : text) {
+    const uint64_t eq = peq[Lower(t)];
+    const uint64_t xv = eq | mv;
+    const uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+    uint64_t ph = mv | ~(xh | pv);
+    uint64_t mh = pv & xh;
+    if ((ph & last) != 0) {
+      ++score;
+    } else if ((mh & last) != 0) {
+      --score;
+    }
+    ph <<= 1;
+    mh <<= 1;
+    pv = mh | ~(xv | ph);
+    mv = ph & xv;
+    best = std::min(best, score);
+  }
+  return best + (pattern.size() - m);
+}
+
+NearestNames::NearestNames(const std::vector<std::string>& items) : with_pair_(std::size_t{1} << 16) {
+  std::set<std::string> unique;
+  for (const std::string& item : items) {
+    unique.insert(ClassName(item));
+  }
+  names_.assign(unique.begin(), unique.end());
+  counts_.assign(names_.size(), 0);
+  for (std::size_t n = 0; n < names_.size(); ++n) {
+    const std::string& name = names_[n];
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+      std::vector<uint32_t>& holders = with_pair_[Pair(name, i)];
+      if (holders.empty() || holders.back() != n) {
+        holders.push_back(static_cast<uint32_t>(n));
+      }
+    }
+  }
+}
+
+std::vector<std::string> NearestNames::Nearest(const std::string& counted,
+                                               const std::vector<uint32_t>& candidates) const {
+  const std::size_t limit = EditLimit(counted.size());
+  std::vector<std::pair<std::size_t, uint32_t>> close;
+  for (const uint32_t n : candidates) {
+    const std::size_t distance = SubstringDistance(counted, names_[n]);
+    if (distance <= limit) {
+      close.emplace_back(distance, n);
+    }
+  }
+  // Names are sorted, so their indices order ties by name.
+  std::sort(close.begin(), close.end());
+  std::vector<std::string> nearest;
+  for (std::size_t i = 0; i < close.size() && i < 3; ++i) {
+    nearest.push_back(names_[close[i].second]);
+  }
+  return nearest;
+}
+
+std::vector<std::string> NearestNames::OfEveryName(const std::string& entry) const {
+  const std::string counted = entry.substr(0, entry.find('\0'));
+  if (counted.size() < 4) {
+    return {};
+  }
+  std::vector<uint32_t> every(names_.size());
+  std::iota(every.begin(), every.end(), 0U);
+  return Nearest(counted, every);
+}
+
+// Within k edits, at most 2k of the pattern's m - 1 letter pairs are lost, so a
+// name that holds fewer than m - 1 - 2k of them cannot be close (the q-gram
+// lemma). Only the first 64 characters are measured, so only those count here.
+std::vector<std::string> NearestNames::Of(const std::string& entry) const {
+  const std::string counted = entry.substr(0, entry.find('\0'));
+  if (counted.size() < 4) {
+    return {};
+  }
+  const std::size_t m = std::min(counted.size(), kPatternBits);
+  const std::size_t limit = EditLimit(counted.size());
+  if (counted.size() - m > limit) {
+    return {};
+  }
+  if (m - 1 <= 2 * limit) {
+    return OfEveryName(entry);
+  }
+  const std::size_t needed = m - 1 - 2 * limit;
+  std::vector<uint32_t> touched;
+  for (std::size_t i = 0; i + 1 < m; ++i) {
+    for (const uint32_t n : with_pair_[Pair(counted, i)]) {
+      if (counts_[n]++ == 0) {
+        touched.push_back(n);
+      }
+    }
+  }
+  std::vector<uint32_t> candidates;
+  for (const uint32_t n : touched) {
+    if (counts_[n] >= needed) {
+      candidates.push_back(n);
+    }
+    counts_[n] = 0;
+  }
+  std::sort(candidates.begin(), candidates.end());
+  return Nearest(counted, candidates);
+}
