@@ -1,5 +1,5 @@
-// qorvelle-check's automaton against the plugin's own matcher: the same entries, and the same first one, for every
-// text.
+// qorvelle-check's searches against the plugin's own matcher: the automaton gives the same entries, and the same
+// first one, for every text; the item index the same items for every entry.
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_automaton.h"
+#include "item_index.h"
 #include "grinding/grind_rules.h"
 #include "plugin_fixture.h"
 
@@ -88,6 +89,39 @@ TEST_F(EntryAutomatonTest, AgreesWithThePluginsMatcherOnRandomPairs) {
     const EntryAutomaton automaton(blacklist);
     ASSERT_EQ(automaton.FirstEntryIn(text), PluginsFirstEntry(blacklist, text));
     ASSERT_EQ(automaton.EntriesIn(text), PluginsEntries(blacklist, text));
+  }
+}
+
+// Runs of three and more units, entries shorter than three, NULs and high bytes.
+TEST_F(EntryAutomatonTest, ItemIndexAgreesWithThePluginsMatcherOnRandomPairs) {
+  std::mt19937 random(20261219);
+  const std::string bytes = "aAbBzZ@[_/\xC3\xA9\x80";
+  const std::u16string units = u"aAbBzZ@[_/\u00C3\u00A9\u0080\u00E9";
+  const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> items(1 + pick(30));
+    for (std::string& item : items) {
+      std::u16string text;
+      for (std::size_t n = pick(14); n > 0; --n) {
+        text.push_back(units[pick(units.size())]);
+      }
+      item = standin::ToUtf8(text);
+    }
+    const ItemIndex index(items);
+    for (int e = 0; e < 20; ++e) {
+      std::string entry;
+      for (std::size_t n = pick(6); n > 0; --n) {
+        entry.push_back(pick(30) == 0 ? '\0' : bytes[pick(bytes.size())]);
+      }
+      std::vector<std::size_t> plugins;
+      for (std::size_t k = 0; k < items.size(); ++k) {
+        const FString path = standin::HostString(standin::FromUtf8(items[k]));
+        if (EntryMatchesPath(entry, path)) {
+          plugins.push_back(k);
+        }
+      }
+      ASSERT_EQ(index.ItemsHolding(entry), plugins) << "round " << round << " entry " << entry;
+    }
   }
 }
 

@@ -82,7 +82,7 @@ AddItemOutcome AddItem(const AddItemRequest& request) {
   AController owner{7};
   UPrimalInventoryComponent inventory;
   inventory.owner = request.owner ? &owner : nullptr;
-  UClass item_class{request.path};
+  UClass item_class{request.path, request.class_path};
   FItemNetInfo item;
   item.item_archetype = request.has_class ? &item_class : nullptr;
   // Every other bit of the word is set, so a stray clear shows.

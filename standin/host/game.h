@@ -17,8 +17,11 @@ struct FItemNetID {
   int32_t id1 = 0;
   int32_t id2 = 0;
 };
+// A class knows either its class path, from which the host builds the blueprint
+// path as the real host does, or, for tests of any text, the blueprint path itself.
 struct UClass {
-  std::u16string blueprint_path;
+  std::u16string path;
+  bool is_class_path = false;
 };
 struct UPrimalInventoryComponent {
   AController* owner = nullptr;

@@ -40,13 +40,21 @@ struct ApiUtils : AsaApi::IApiUtils {
 using standin::detail::Record;
 using standin::detail::TheState;
 
-// A null class has no blueprint: an empty path.
+// A null class has no blueprint: an empty path. Otherwise the real host's form:
+// Blueprint' + the class path with a trailing _C cut + '.
 FString AsaApi::IApiUtils::GetClassBlueprint(UClass* item_class) {
   if (item_class == nullptr) {
     return standin::detail::MakeFString(nullptr, 0, "GetClassBlueprint");
   }
-  return standin::detail::MakeFString(item_class->blueprint_path.data(), item_class->blueprint_path.size(),
-                                      "GetClassBlueprint");
+  std::u16string text = item_class->path;
+  if (item_class->is_class_path) {
+    const std::u16string suffix = u"_C";
+    if (text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      text.resize(text.size() - suffix.size());
+    }
+    text = u"Blueprint'" + text + u"'";
+  }
+  return standin::detail::MakeFString(text.data(), text.size(), "GetClassBlueprint");
 }
 
 AsaApi::IApiUtils& AsaApi::GetApiUtils() {

@@ -71,7 +71,10 @@ STANDIN_API std::string AllocatorReport();
 
 // ---- the game's AddItem ----------------------------------------------------
 struct AddItemRequest {
+  // What the host's GetClassBlueprint returns for the item's class, or, with
+  // `class_path`, the class's path, from which it builds Blueprint'...' itself.
   std::u16string path;
+  bool class_path = false;
   bool force_prevent = false;  // bForcePreventGrinding as the record brings it
   bool engram = false;
   bool blueprint = false;

@@ -53,6 +53,10 @@ TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
                          parameter arrives as the byte N, and the game checks
                          that each reaches its own function unchanged
                                                   -> add: bit=B | add: error: WHAT
+  add-class CLASSPATH [flags as for add]
+                         the same for a class whose path is CLASSPATH
+                         (/Game/.../Name.Name_C): the host makes its blueprint
+                         path as a live host does, Blueprint'/Game/.../Name.Name'
   fault malloc-null      "FMemory.Malloc(unsigned__int64,unsignedint)" returns null
                          (the host's FString constructors keep working)
   fault install-fails    InstallDetour returns false and leaves AddItem undetoured

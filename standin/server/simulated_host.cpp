@@ -27,7 +27,7 @@ void SimulatedHost::Run(const std::vector<Word>& words) {
     RemoveConfig();
     MakePluginFolder();
     Check(std::filesystem::create_directory(ConfigPath()), "config-folder");
-  } else if (command == "add") {
+  } else if (command == "add" || command == "add-class") {
     Add(words);
   } else if (command == "console") {
     Console(words);
@@ -110,6 +110,7 @@ void SimulatedHost::RemoveConfig() const {
 void SimulatedHost::Add(const std::vector<Word>& words) {
   standin::AddItemRequest request;
   request.path = TextArgument(words, 1);
+  request.class_path = words[0].text == "add-class";
   for (std::size_t i = 2; i < words.size(); ++i) {
     const std::string& flag = words[i].text;
     if (flag == "bit=0" || flag == "bit=1") {

@@ -79,6 +79,7 @@ Loaded Load(std::string server_dir, const std::string& config_file, std::optiona
   if (!sink->lines.empty() && sink->lines[0].level == "warning" && loaded.outcome == "loaded") {
     loaded.outcome = "not found";
   }
+  sink->Stop();
   loaded.lines = sink->lines;
   if (loaded.outcome == "loaded") {
     loaded.positions = PositionsIn(settings_document);

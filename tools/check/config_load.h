@@ -18,17 +18,28 @@ struct LogLine {
   std::string message;
 };
 
-// Keeps the loader's lines for the report.
+// Keeps the loader's lines for the report, and no more once stopped: the
+// decision lines of the items judged after the load would pile up.
 class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
  public:
   std::vector<LogLine> lines;
+  void Stop() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+  }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
+    if (stopped_) {
+      return;
+    }
     lines.push_back({std::string(spdlog::level::to_string_view(msg.level).data()),
                      std::string(msg.payload.data(), msg.payload.size())});
   }
   void flush_() override {}
+
+ private:
+  bool stopped_ = false;
 };
 
 // One file as the plugin loads it: from a server folder, or a file read where it is.

@@ -192,7 +192,11 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
       {"Whitelist", "every item no blacklist entry matches becomes grindable"},
       {"Blacklist", "every item is prevented from grinding"},
       {"IgnoreList", "every item no blacklist entry matches keeps the game's own setting"}};
-  const EntryAutomaton blacklist(lists.blacklist);
+  // Only the other lists are searched for Blacklist entries: a file of Blacklist entries alone builds nothing.
+  std::optional<EntryAutomaton> blacklist;
+  if (!lists.whitelist.empty() || !lists.ignore_list.empty()) {
+    blacklist.emplace(lists.blacklist);
+  }
   for (const char* key : kListKeys) {
     if (!document.contains(key) || !document.at(key).is_array()) {
       continue;
@@ -246,7 +250,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
                  ", anchored at the end of the path"});
       }
       if (std::string(key) != "Blacklist" && !counted.empty()) {
-        if (const std::optional<std::size_t> b = blacklist.FirstEntryIn(standin::FromUtf8(counted))) {
+        if (const std::optional<std::size_t> b = blacklist->FirstEntryIn(standin::FromUtf8(counted))) {
           findings.push_back({"blacklisted-first", key, i,
                               "contains Blacklist[" + std::to_string(positions.Of("Blacklist", *b)) + "] " +
                                   Quoted(lists.blacklist[*b]) +

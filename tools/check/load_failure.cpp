@@ -71,17 +71,30 @@ std::optional<ParsePlace> ParseErrorPlace(const std::string& error, const std::s
     line.pop_back();
   }
   // The column counts bytes up to and including the one the parser stopped at.
-  const std::size_t at = std::min(p.column, line.size() + 1);
+  const std::size_t at = std::max<std::size_t>(1, std::min(p.column, line.size() + 1));
   p.hint = Hint(error, bytes, line, at);
   const std::size_t shown_from = at > 60 ? at - 60 : 0;
-  p.text = line.substr(shown_from, 100);
-  const std::string before = line.substr(shown_from, at - 1 - std::min(at - 1, shown_from));
-  for (const char c : before) {
-    // One blank a character (UTF-8 continuation bytes take no room); tabs kept so the caret lines up.
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      p.caret += c == '\t' ? '\t' : ' ';
+  // Control bytes (a UTF-16 file's NULs) shown as \xHH; one blank a character
+  // under it (UTF-8 continuation bytes take no room), tabs kept so the caret lines up.
+  const auto show = [](const std::string& part, std::string& text, std::string* caret) {
+    for (const char c : part) {
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+        static const char kHex[] = "0123456789ABCDEF";
+        text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+        if (caret != nullptr) {
+          *caret += "    ";
+        }
+        continue;
+      }
+      text += c;
+      if (caret != nullptr && (byte & 0xC0) != 0x80) {
+        *caret += c == '\t' ? '\t' : ' ';
+      }
     }
-  }
+  };
+  show(line.substr(shown_from, at - 1 - std::min(at - 1, shown_from)), p.text, &p.caret);
+  show(line.substr(std::min(line.size(), std::max(at - 1, shown_from)), 100), p.text, nullptr);
   p.caret += '^';
   return p;
 }

@@ -1,4 +1,4 @@
-// Every entry against every known item: the automaton proposes, the plugin's own matcher and rules decide.
+// Every entry against every known item: the item index proposes, the plugin's own matcher and rules decide.
 #include "matches.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "catalogue.h"
-#include "entry_automaton.h"
+#include "item_index.h"
 #include "standin.h"
 #include "word_pieces.h"
 
@@ -44,19 +44,30 @@ CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector
       all.push_back(list[i]);
     }
   }
-  const EntryAutomaton automaton(all);
+  // Entry by entry, so that each item's matching entries come in list order.
+  const ItemIndex index(items);
+  std::vector<std::vector<std::size_t>> matching_entries(items.size());
+  std::vector<FString> paths;
+  paths.reserve(items.size());
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    paths.push_back(standin::HostString(index.Units(k)));
+  }
+  for (std::size_t c = 0; c < all.size(); ++c) {
+    for (const std::size_t k : index.ItemsHolding(all[c])) {
+      if (EntryMatchesPath(all[c], paths[k])) {
+        out.entries[c].items.push_back(k);
+        matching_entries[k].push_back(c);
+      }
+    }
+  }
   out.verdicts.reserve(items.size());
   for (std::size_t k = 0; k < items.size(); ++k) {
-    const std::u16string units = standin::FromUtf8(items[k]);
-    const FString path = standin::HostString(units);
+    const std::u16string& units = index.Units(k);
+    const FString& path = paths[k];
     GrindSettings matching;
-    std::vector<std::size_t> matched;
-    for (const std::size_t c : automaton.EntriesIn(units)) {
-      if (EntryMatchesPath(all[c], path)) {
-        out.entries[c].items.push_back(k);
-        ListOf(matching, out.entries[c].list).push_back(all[c]);
-        matched.push_back(c);
-      }
+    const std::vector<std::size_t>& matched = matching_entries[k];
+    for (const std::size_t c : matched) {
+      ListOf(matching, out.entries[c].list).push_back(all[c]);
     }
     // Longer than the path, so it matches nothing: keeps the Whitelist in force.
     if (!saved.whitelist.empty() && matching.whitelist.empty()) {

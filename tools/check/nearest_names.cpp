@@ -108,8 +108,10 @@ std::vector<std::string> NearestNames::OfEveryName(const std::string& entry) con
 }
 
 // Within k edits, at most 2k of the pattern's m - 1 letter pairs are lost, so a
-// name that holds fewer than m - 1 - 2k of them cannot be close (the q-gram
-// lemma). Only the first 64 characters are measured, so only those count here.
+// close name holds at least m - 1 - 2k of them (the q-gram lemma). Counted only
+// over the R rarest pairs, the other m - 1 - R taken as held by every name, a
+// close name still holds R - 2k of those: a bound as safe, at a fraction of the
+// work. Only the first 64 characters are measured, so only those count here.
 std::vector<std::string> NearestNames::Of(const std::string& entry) const {
   const std::string counted = entry.substr(0, entry.find('\0'));
   if (counted.size() < 4) {
@@ -123,10 +125,17 @@ std::vector<std::string> NearestNames::Of(const std::string& entry) const {
   if (m - 1 <= 2 * limit) {
     return OfEveryName(entry);
   }
-  const std::size_t needed = m - 1 - 2 * limit;
-  std::vector<uint32_t> touched;
+  std::vector<std::size_t> pairs;
   for (std::size_t i = 0; i + 1 < m; ++i) {
-    for (const uint32_t n : with_pair_[Pair(counted, i)]) {
+    pairs.push_back(Pair(counted, i));
+  }
+  const std::size_t rarest = std::min(pairs.size(), 2 * limit + 3);
+  std::partial_sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(rarest), pairs.end(),
+                    [this](std::size_t a, std::size_t b) { return with_pair_[a].size() < with_pair_[b].size(); });
+  const std::size_t needed = rarest - 2 * limit;
+  std::vector<uint32_t> touched;
+  for (std::size_t i = 0; i < rarest; ++i) {
+    for (const uint32_t n : with_pair_[pairs[i]]) {
       if (counts_[n]++ == 0) {
         touched.push_back(n);
       }

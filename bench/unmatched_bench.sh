@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# qorvelle-check on files of entries that match no known item (typos of real class names, each needing suggestions),
+# and on 10 million paths from standard input (its peak memory). Medians of REPEAT runs, in seconds.
+# bench/unmatched_bench.sh CHECK [REPEAT]
+set -euo pipefail
+check="$1" repeat="${2:-3}"
+catalogue="$(dirname "$0")/../data/items/asa-items.txt"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+for n in 10000 1000000; do
+  python3 - "$catalogue" "$n" >"$work/unmatched$n.json" <<'PY'
+import json, random, sys
+random.seed(1)
+names = [line.strip().rsplit('.', 1)[1][:-2] for line in open(sys.argv[1])]
+def typo(name):
+    letters = list(name[random.randrange(0, len(name) // 3 + 1):])
+    for _ in range(random.randint(2, 4)):
+        letters[random.randrange(len(letters))] = random.choice('qxzjkvw')
+    return ''.join(letters)
+json.dump({"Blacklist": [typo(random.choice(names)) for _ in range(int(sys.argv[2]))]}, sys.stdout)
+PY
+done
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+run() {
+  for _ in $(seq "$repeat"); do
+    start=$(date +%s%N)
+    "$check" --max-findings 10 --config "$1" >/dev/null || true
+    echo $(( $(date +%s%N) - start )) | awk '{printf "%.2f\n", $1 / 1e9}'
+  done | median
+}
+echo "10,000 unmatched entries: $(run "$work/unmatched10000.json") s (median of $repeat)"
+echo "1,000,000 unmatched entries: $(run "$work/unmatched1000000.json") s (median of $repeat)"
+path="/Game/PrimalEarth/CoreBlueprints/Resources/PrimalItemResource_Element.PrimalItemResource_Element_C"
+for format in text json; do
+  flag=$([ "$format" = json ] && echo --json || true)
+  peak=$( { yes "$path" | head -10000000 | /usr/bin/time -f %M "$check" --no-items $flag --config "$work/unmatched10000.json" - >/dev/null; } 2>&1 | tail -1)
+  echo "10,000,000 paths on standard input, $format: peak $((peak / 1024)) MB"
+done

@@ -1,0 +1,69 @@
+// An index of three-unit runs over the known items: a rare run narrows an entry's search to a few items.
+#include "item_index.h"
+
+#include <algorithm>
+
+#include "standin.h"
+
+namespace {
+
+char16_t Fold(char16_t unit) { return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit; }
+
+uint64_t Run(const std::u16string& text, std::size_t i) {
+  return (uint64_t{text[i]} << 32) | (uint64_t{text[i + 1]} << 16) | text[i + 2];
+}
+
+}  // namespace
+
+ItemIndex::ItemIndex(const std::vector<std::string>& items) {
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    units_.push_back(standin::FromUtf8(items[k]));
+    std::u16string folded = units_.back();
+    std::transform(folded.begin(), folded.end(), folded.begin(), Fold);
+    for (std::size_t i = 0; i + 2 < folded.size(); ++i) {
+      std::vector<uint32_t>& holders = with_run_[Run(folded, i)];
+      if (holders.empty() || holders.back() != k) {
+        holders.push_back(static_cast<uint32_t>(k));
+      }
+    }
+    folded_.push_back(std::move(folded));
+  }
+}
+
+std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const {
+  std::u16string wanted;
+  for (const char byte : entry) {
+    if (byte == '\0') {
+      break;
+    }
+    wanted.push_back(Fold(static_cast<char16_t>(static_cast<unsigned char>(byte))));
+  }
+  std::vector<std::size_t> holding;
+  const auto holds = [&](std::size_t k) {
+    return wanted.empty() || std::search(folded_[k].begin(), folded_[k].end(), wanted.begin(), wanted.end()) != folded_[k].end();
+  };
+  if (wanted.size() < 3) {
+    for (std::size_t k = 0; k < folded_.size(); ++k) {
+      if (holds(k)) {
+        holding.push_back(k);
+      }
+    }
+    return holding;
+  }
+  const std::vector<uint32_t>* rarest = nullptr;
+  for (std::size_t i = 0; i + 2 < wanted.size(); ++i) {
+    const auto found = with_run_.find(Run(wanted, i));
+    if (found == with_run_.end()) {
+      return holding;  // no item holds this run, so none holds the entry
+    }
+    if (rarest == nullptr || found->second.size() < rarest->size()) {
+      rarest = &found->second;
+    }
+  }
+  for (const uint32_t k : *rarest) {
+    if (holds(k)) {
+      holding.push_back(k);
+    }
+  }
+  return holding;
+}

@@ -1,0 +1,28 @@
+// Which known items hold an entry's text, proposed through an index of the items' three-letter runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Over the items as the plugin matches against them: UTF-16 units, 'a'-'z'
+// folded onto 'A'-'Z' (the folding of the stand-in host's comparison), and each
+// entry up to its first NUL, one byte a unit.
+class ItemIndex {
+ public:
+  explicit ItemIndex(const std::vector<std::string>& items);
+
+  // The items whose text holds the entry, in increasing order: exactly those
+  // the plugin's matcher says yes to on the stand-in. Built from the items
+  // that hold the entry's rarest three-letter run, each searched in full.
+  std::vector<std::size_t> ItemsHolding(const std::string& entry) const;
+
+  const std::u16string& Units(std::size_t item) const { return units_[item]; }
+
+ private:
+  std::vector<std::u16string> units_;  // as the plugin sees them
+  std::vector<std::u16string> folded_;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> with_run_;  // each item once a run
+};
