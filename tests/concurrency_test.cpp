@@ -1,6 +1,7 @@
 // A reload while items are being added: no race, and every verdict is one that a whole settings file gives.
 #include <array>
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -149,6 +150,74 @@ TEST_F(ConcurrencyTest, RepeatedStartsBesideAddersAndReloads) {
   EXPECT_EQ(failed.load(), 0);
   EXPECT_EQ(standin::RconReplies().size(), static_cast<std::size_t>(kReloads));
   Plugin_Unload();
+}
+
+// Both files blacklist Element: whatever a reload is doing, an evaluation sees
+// one file's lists or the other's, never the empty lists of a load in between.
+TEST_F(ConcurrencyTest, ReloadBetweenFilesThatBothBlacklistNeverShowsEmptyLists) {
+  const std::array<std::string, 2> files = {R"({"Blacklist": ["Element"], "Whitelist": ["Pick"]})",
+                                            R"({"Blacklist": ["Pick", "Element"], "IgnoreList": ["Ammo"]})"};
+  WriteConfig(files[0]);
+  LoadSettings();
+  std::atomic<bool> done{false};
+  std::atomic<int> allowed{0};
+  std::thread adder([&] {
+    while (!done.load()) {
+      if (!BitSeen(kPaths[0], false)) {
+        ++allowed;
+      }
+    }
+  });
+  for (int i = 0; i < 400; ++i) {
+    WriteConfig(files[static_cast<std::size_t>(i) % files.size()]);
+    LoadSettings();
+  }
+  done = true;
+  adder.join();
+  EXPECT_EQ(allowed.load(), 0);
+}
+
+// An editor that truncates the file and writes it anew while the plugin reloads:
+// a load gives one whole file, or says it could not read one, never a mix.
+TEST_F(ConcurrencyTest, FileRewrittenInPlaceDuringLoadsIsNeverMixed) {
+  // Large enough that one read takes several calls; the same shape, so a mix parses.
+  const std::string a(200000, 'a');
+  const std::string b(200000, 'b');
+  const auto file_of = [](const std::string& entry) { return R"({"Blacklist": [")" + entry + R"("]})"; };
+  WriteConfig(file_of(a));
+  constexpr int kRewrites = 4000;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < kRewrites; ++i) {
+      std::ofstream out(ConfigPath(), std::ios::binary | std::ios::trunc);
+      out << file_of(i % 2 == 0 ? b : a);
+    }
+    done = true;
+  });
+  int loads = 0;
+  int mixed = 0;
+  int whole = 0;
+  while (!done.load() && loads < 20000) {
+    ++loads;
+    try {
+      LoadSettings();
+    } catch (const std::exception&) {
+      continue;  // a read of the truncated file: said, and the lists are empty
+    }
+    const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
+    if (grind_settings.blacklist.empty()) {
+      continue;  // "cannot be read (it kept changing ...)": the defaults
+    }
+    const std::string& entry = grind_settings.blacklist.at(0);
+    if (entry == a || entry == b) {
+      ++whole;
+    } else {
+      ++mixed;
+    }
+  }
+  writer.join();
+  EXPECT_EQ(mixed, 0) << "of " << loads << " loads";
+  EXPECT_GT(whole, 0);
 }
 
 }  // namespace

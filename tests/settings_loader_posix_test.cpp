@@ -1,5 +1,10 @@
-// The settings loader on Linux: a server folder whose name is not UTF-8 is found by its bytes.
+// The settings loader on Linux: a server folder whose name is not UTF-8 is found by its bytes, and what is there but
+// gives no file (a FIFO, a device, a link loop, no permission) is said, never waited on.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +29,50 @@ TEST_F(SettingsLoaderPosixTest, FolderNamedInBytesThatAreNotUtf8) {
   LoadSettings();
   EXPECT_EQ(grind_settings.blacklist, std::vector<std::string>{"found"});
   EXPECT_EQ(sink_->Messages(), std::vector<std::string>{"info: Qorvelle config file loaded."});
+}
+
+using Lists = std::vector<std::string>;
+
+TEST_F(SettingsLoaderPosixTest, ThereButNoFileToRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Fifo", [](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+       "warning: Qorvelle config file cannot be read (it is not a regular file). Using default settings."},
+      {"LinkToADevice", [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/null", at); },
+       "warning: Qorvelle config file cannot be read (it is not a regular file). Using default settings."},
+      {"LinkLoop", [](const std::filesystem::path& at) { std::filesystem::create_symlink(at, at); },
+       "warning: Qorvelle config file cannot be read (Too many levels of symbolic links). Using default settings."},
+      {"DanglingLinkIsNotThere",
+       [](const std::filesystem::path& at) { std::filesystem::create_symlink(at.parent_path() / "gone.json", at); },
+       "warning: Qorvelle config file not found. Using default settings."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(ConfigPath().parent_path());
+    std::filesystem::create_directories(ConfigPath().parent_path());
+    c.make(ConfigPath());
+    sink_->Clear();
+    grind_settings.blacklist = {"old"};
+    EXPECT_NO_THROW(LoadSettings());
+    EXPECT_TRUE(grind_settings.blacklist.empty());
+    EXPECT_EQ(sink_->Messages(), Lists{c.line});
+  }
+}
+
+// Root reads any file, so the permission case is only seen as another user.
+TEST_F(SettingsLoaderPosixTest, NoReadPermission) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root reads every file; tests/tools/bad_input.sh checks this as another user";
+  }
+  std::ofstream(ConfigPath()) << "{}";
+  std::filesystem::permissions(ConfigPath(), std::filesystem::perms::none);
+  EXPECT_NO_THROW(LoadSettings());
+  EXPECT_EQ(sink_->Messages(),
+            Lists{"warning: Qorvelle config file cannot be read (Permission denied). Using default settings."});
 }
 
 }  // namespace

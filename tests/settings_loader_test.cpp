@@ -180,22 +180,14 @@ TEST_F(SettingsLoaderTest, HostTextThatNamesNoFolderIsNotFound) {
   }
 }
 
-TEST_F(SettingsLoaderTest, FolderNamedConfigIsNotFound) {
+// Something that is there but is no file: the defaults, and a line that says what stands there.
+TEST_F(SettingsLoaderTest, FolderNamedConfigCannotBeRead) {
   std::filesystem::create_directories(ConfigPath());
   grind_settings.blacklist = {"old"};
   EXPECT_EQ(Load(), std::nullopt);
   EXPECT_TRUE(grind_settings.blacklist.empty());
-  EXPECT_EQ(sink_->Messages(), Lists{kNotFound});
-}
-
-TEST_F(SettingsLoaderTest, FifoNamedConfigIsNotFoundAndDoesNotBlock) {
-  std::filesystem::create_directories(ConfigPath().parent_path());
-  const std::string command = "mkfifo '" + ConfigPath().string() + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) {
-    GTEST_SKIP() << "no mkfifo here";
-  }
-  EXPECT_EQ(Load(), std::nullopt);
-  EXPECT_EQ(sink_->Messages(), Lists{kNotFound});
+  EXPECT_EQ(sink_->Messages(),
+            Lists{"warning: Qorvelle config file cannot be read (it is a folder, not a file). Using default settings."});
 }
 
 TEST_F(SettingsLoaderTest, SuccessiveLoadsReplaceTheLists) {

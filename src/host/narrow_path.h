@@ -8,5 +8,5 @@
 // The paths `text` may stand for, most likely first: on Windows the reading in
 // the ANSI code page, as the narrow file calls take it, then the UTF-8 reading
 // when the text is valid UTF-8 and reads otherwise; on Linux the bytes
-// themselves. Throws for no bytes at all.
+// themselves. Throws nothing but what allocation throws.
 std::vector<std::filesystem::path> NarrowPathReadings(const std::string& text);

@@ -1,16 +1,15 @@
 // The settings loader: the file's four keys read without the settings lock, then put in place under it.
 #include "settings/settings_loader.h"
 
-#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "grinding/grind_rules.h"
 #include "host/host_api.h"
-#include "host/narrow_path.h"
+#include "host/config_file.h"
 #include "log/plugin_log.h"
 
 nlohmann::json settings_document;
@@ -30,20 +29,6 @@ void ReadList(const nlohmann::json& document, const char* key, std::vector<std::
       list.push_back(element.get<std::string>());
     }
   }
-}
-
-// A folder opens as a stream and fails on its first read, and a FIFO blocks the
-// open for ever, so only a regular file counts as present. A path that no
-// reading of the host's text finds is not there.
-bool OpenRegularFile(const std::string& path, std::ifstream& file) {
-  for (const std::filesystem::path& reading : NarrowPathReadings(path)) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(reading, error)) {
-      file.open(reading, std::ios::in | std::ios::binary);
-      return file.is_open();
-    }
-  }
-  return false;
 }
 
 // What one load has read so far. It goes in place under the settings lock once,
@@ -100,15 +85,22 @@ void LoadSettings() {
   PendingLoad load;
 
   const std::string path = AsaApi::Tools::GetCurrentDir() + "/ArkApi/Plugins/" + kPluginName + "/config.json";
-  std::ifstream file;
-  if (!OpenRegularFile(path, file)) {
-    PluginLog()->warn("{} config file not found. Using default settings.", kPluginName);
-    return;
-  }
 
   try {
+    // Opened once and read from that handle, so a file swapped or rewritten
+    // meanwhile is never half one file and half another.
+    ConfigFileRead file = ReadConfigFile(path);
+    if (file.outcome == ConfigFileRead::Outcome::Missing) {
+      PluginLog()->warn("{} config file not found. Using default settings.", kPluginName);
+      return;
+    }
+    if (file.outcome == ConfigFileRead::Outcome::Unreadable) {
+      PluginLog()->warn("{} config file cannot be read ({}). Using default settings.", kPluginName, file.problem);
+      return;
+    }
     load.read = true;
-    file >> load.document;
+    std::istringstream stream(std::move(file.bytes));
+    stream >> load.document;
     if (load.document.is_object() && load.document.contains("Debug")) {
       load.debug = load.document.at("Debug").get<bool>();
     }
