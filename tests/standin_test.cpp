@@ -1,4 +1,7 @@
 // The stand-in host refuses what a real host or game would crash on, loudly.
+#include <cstring>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "plugin_fixture.h"
@@ -13,6 +16,54 @@ TEST_F(StandinDeathTest, UnresolvedNamesAbortNamingThemselves) {
   FItemNetInfo item;
   EXPECT_DEATH(GetBitField(&item, "FItemNetInfo.bIsEngrams"), "no bit field is named \"FItemNetInfo.bIsEngrams\"");
   EXPECT_DEATH(GetAddress(&item, "FItemNetInfo.Archetype"), "no field is named \"FItemNetInfo.Archetype\"");
+  // A real host knows the names exactly: a blank or a lost "&" is another name.
+  EXPECT_DEATH(GetAddress("FMemory.Malloc(unsigned __int64,unsignedint)"),
+               "no game function is named \"FMemory.Malloc\\(unsigned __int64,unsignedint\\)\"");
+  EXPECT_DEATH(GetAddress("RCONClientConnection.SendMessage(int,int,FString)"),
+               "no game function is named \"RCONClientConnection.SendMessage\\(int,int,FString\\)\"");
+}
+
+// Each misuse of a block, from the stand-in's view: every one a violation, none a crash.
+TEST_F(StandinDeathTest, AllocatorChecksSizeAlignmentAndWritesOutsideBlocks) {
+  const auto malloc_fn = GetGameFunction<MallocFn>("FMemory.Malloc(unsigned__int64,unsignedint)");
+  const auto free_fn = GetGameFunction<FreeFn>("FMemory.Free(void*)");
+  struct Case {
+    const char* name;
+    uint32_t alignment;
+    int write_at;  // relative to the block's start; 0 writes nothing outside
+    bool free_it;
+    const char* violation;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"InsideIsFine", 0, 0, true, ""},
+      {"OneBytePastTheEnd", 0, 10, true, "of 10 bytes was written past its end"},
+      {"OneByteBeforeTheStart", 0, -1, true, "of 10 bytes was written before its start"},
+      {"AnAlignmentOtherThanZero", 8, 0, true, "FMemory.Malloc asked for alignment 8, not 0"},
+      {"PastTheEndOfABlockStillLive", 0, 12, false, "of 10 bytes was written past its end"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* block = static_cast<unsigned char*>(malloc_fn(10, c.alignment));
+    std::memset(block, 'x', 10);
+    if (c.write_at != 0) {
+      block[c.write_at] = 0;  // NOLINT(clang-analyzer-security.ArrayBound): the stray write under test
+    }
+    if (c.free_it) {
+      free_fn(block);
+    }
+    const std::string report = standin::AllocatorReport();
+    if (*c.violation == '\0') {
+      EXPECT_EQ(report, "");
+    } else {
+      EXPECT_NE(report.find(c.violation), std::string::npos) << report;
+    }
+    if (!c.free_it) {
+      free_fn(block);
+    }
+    standin::Reset();  // the violations were made on purpose
+  }
 }
 
 TEST_F(StandinDeathTest, BadFreesAreRecordedAsViolations) {

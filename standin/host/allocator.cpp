@@ -1,4 +1,5 @@
-// The game allocator: every block counted, every bad free recorded, and the host's strings built in it.
+// The game allocator: every block counted and guarded, every bad free, bad alignment and stray write recorded, and
+// the host's strings built in it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,24 +8,70 @@
 
 namespace standin::detail {
 
+namespace {
+
+// As wide as malloc's own alignment, so a guarded block is aligned as a plain one.
+constexpr std::size_t kGuardSize = 16;
+constexpr unsigned char kGuardByte = 0xFD;
+
+unsigned char* Raw(void* block) { return static_cast<unsigned char*>(block) - kGuardSize; }
+
+// What is wrong with the block's guards, or nothing. Called with the state's mutex held.
+std::string GuardDamage(void* block, const State::Block& info) {
+  const unsigned char* raw = Raw(block);
+  const auto intact = [](const unsigned char* guard) {
+    for (std::size_t i = 0; i < kGuardSize; ++i) {
+      if (guard[i] != kGuardByte) {
+        return false;
+      }
+    }
+    return true;
+  };
+  const std::string which = "FMemory block " + BlockName(info.id) + " of " + std::to_string(info.size) + " bytes";
+  if (!intact(raw)) {
+    return which + " was written before its start";
+  }
+  if (!intact(raw + kGuardSize + info.size)) {
+    return which + " was written past its end";
+  }
+  return {};
+}
+
+void AddViolation(State& state, std::string violation) {
+  std::fprintf(stderr, "stand-in host: %s\n", violation.c_str());
+  state.violations.push_back(std::move(violation));
+}
+
+}  // namespace
+
 std::string BlockName(uint64_t id) { return "#" + std::to_string(id); }
 
 void* Allocate(uint64_t size, uint64_t* id_out) {
-  void* block = std::malloc(size == 0 ? 1 : static_cast<std::size_t>(size));
-  if (block == nullptr) {
+  const auto bytes = static_cast<std::size_t>(size);
+  auto* raw = static_cast<unsigned char*>(std::malloc(bytes + 2 * kGuardSize));
+  if (raw == nullptr) {
     Refuse("the game allocator is out of memory");
   }
+  std::memset(raw, kGuardByte, kGuardSize);
+  std::memset(raw + kGuardSize + bytes, kGuardByte, kGuardSize);
+  void* block = raw + kGuardSize;
   State& state = TheState();
   const std::lock_guard<std::mutex> lock(state.mutex);
   const uint64_t id = state.next_block_id++;
-  state.live_blocks[block] = id;
+  state.live_blocks[block] = {id, bytes};
   *id_out = id;
   return block;
 }
 
-void* GameMalloc(uint64_t size, uint32_t /*alignment*/) {
+void* GameMalloc(uint64_t size, uint32_t alignment) {
   if (ProductionSpeed()) {
     return std::malloc(size == 0 ? 1 : static_cast<std::size_t>(size));
+  }
+  // The game's allocator is called with alignment 0 (its default); anything else is a caller's mistake.
+  if (alignment != 0) {
+    State& state = TheState();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    AddViolation(state, "FMemory.Malloc asked for alignment " + std::to_string(alignment) + ", not 0");
   }
   if (TheState().fault_malloc_null.load()) {
     Record("Malloc", "-> null");
@@ -50,15 +97,17 @@ void GameFree(void* block) {
     const auto found = state.live_blocks.find(block);
     if (block != nullptr && found != state.live_blocks.end()) {
       if (state.listening.load(std::memory_order_relaxed)) {
-        detail = BlockName(found->second);
+        detail = BlockName(found->second.id);
+      }
+      if (std::string damage = GuardDamage(block, found->second); !damage.empty()) {
+        AddViolation(state, std::move(damage));
       }
       state.live_blocks.erase(found);
-      std::free(block);
+      std::free(Raw(block));
     } else {
       char text[96];
       std::snprintf(text, sizeof text, "FMemory.Free of a block that is not live: %p", block);
-      state.violations.emplace_back(block == nullptr ? "FMemory.Free called with a null pointer" : text);
-      std::fprintf(stderr, "stand-in host: %s\n", state.violations.back().c_str());
+      AddViolation(state, block == nullptr ? "FMemory.Free called with a null pointer" : text);
     }
   }
   Record("Free", detail);
@@ -98,6 +147,18 @@ std::vector<std::string> Violations() {
 }
 
 std::string AllocatorReport() {
+  {
+    // The end of a run: a stray write into a block that is still live counts too, once.
+    detail::State& state = detail::TheState();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    for (auto& [block, info] : state.live_blocks) {
+      if (std::string damage = detail::GuardDamage(block, info); !damage.empty()) {
+        detail::AddViolation(state, std::move(damage));
+        std::memset(detail::Raw(block), detail::kGuardByte, detail::kGuardSize);
+        std::memset(detail::Raw(block) + detail::kGuardSize + info.size, detail::kGuardByte, detail::kGuardSize);
+      }
+    }
+  }
   std::string report;
   const std::size_t live = LiveBlocks();
   if (live != 0) {

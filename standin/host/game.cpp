@@ -2,6 +2,7 @@
 #include <cstring>
 #include <utility>
 
+#include "game_names.h"
 #include "state.h"
 
 namespace standin::detail {
@@ -116,7 +117,7 @@ AddItemOutcome AddItem(const AddItemRequest& request) {
     detour = TheState().installed_detour;
   }
   if (detour == nullptr) {
-    detour = detail::FunctionNamed(kAddItemSignature);
+    detour = detail::FunctionNamed(detail::names::kAddItem);
   }
   AddItemFn target;
   std::memcpy(&target, &detour, sizeof(target));

@@ -1,4 +1,5 @@
 // The host's detour service: one detour on AddItem, installed over the game's own function.
+#include "game_names.h"
 #include "state.h"
 
 namespace standin::detail {
@@ -23,7 +24,7 @@ struct Hooks : AsaApi::IHooks {
   // failed install writes nothing and detours nothing.
   bool InstallDetour(const std::string& signature, void* detour, void** original) override {
     Record("InstallDetour", signature);
-    if (signature != kAddItemSignature) {
+    if (signature != names::kAddItem) {
       Refuse("no detour can be installed on \"" + signature + "\"");
     }
     State& state = TheState();

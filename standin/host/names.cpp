@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game_names.h"
 #include "state.h"
 
 namespace standin::detail {
@@ -17,10 +18,9 @@ struct BitFieldPlace {
 
 const BitFieldPlace& BitFieldNamed(std::string_view name) {
   static const std::map<std::string, BitFieldPlace, std::less<>> fields = {
-      {"FItemNetInfo.bIsEngram", {offsetof(FItemNetInfo, flags), FItemNetInfo::kEngramBit, 1}},
-      {"FItemNetInfo.bIsBlueprint", {offsetof(FItemNetInfo, flags), FItemNetInfo::kBlueprintBit, 1}},
-      {"FItemNetInfo.bForcePreventGrinding",
-       {offsetof(FItemNetInfo, flags), FItemNetInfo::kForcePreventGrindingBit, 1}},
+      {names::kIsEngram, {offsetof(FItemNetInfo, flags), FItemNetInfo::kEngramBit, 1}},
+      {names::kIsBlueprint, {offsetof(FItemNetInfo, flags), FItemNetInfo::kBlueprintBit, 1}},
+      {names::kForcePreventGrinding, {offsetof(FItemNetInfo, flags), FItemNetInfo::kForcePreventGrindingBit, 1}},
   };
   const auto found = fields.find(name);
   if (found == fields.end()) {
@@ -58,11 +58,11 @@ const std::vector<NamedFunction>& Functions() {
       return address;
     };
     std::vector<NamedFunction> table = {
-        {kGetOwnerControllerName, to_address(&GameGetOwnerController), 0},
-        {kRconSendMessageName, to_address(&GameRconSendMessage), 0},
-        {kMallocName, to_address(&GameMalloc), 0},
-        {kFreeName, to_address(&GameFree), 0},
-        {kAddItemSignature, to_address(&GameAddItem), 0},
+        {names::kGetOwnerController, to_address(&GameGetOwnerController), 0},
+        {names::kRconSendMessage, to_address(&GameRconSendMessage), 0},
+        {names::kMalloc, to_address(&GameMalloc), 0},
+        {names::kFree, to_address(&GameFree), 0},
+        {names::kAddItem, to_address(&GameAddItem), 0},
     };
     for (NamedFunction& function : table) {
       std::size_t ignored = 0;
@@ -99,7 +99,7 @@ void* GetAddress(const char* function_name) {
 
 void* GetAddress(const void* object, const char* field_name) {
   Record("GetAddress", field_name);
-  if (std::strcmp(field_name, "FItemNetInfo.ItemArchetype") != 0) {
+  if (std::strcmp(field_name, standin::detail::names::kItemArchetype) != 0) {
     standin::detail::Refuse(std::string("no field is named \"") + field_name + "\"");
   }
   auto* item = static_cast<FItemNetInfo*>(const_cast<void*>(object));

@@ -25,7 +25,11 @@ struct State {
   std::vector<std::string> calls;
   std::function<void(const std::string&, const std::string&)> observer;
 
-  std::unordered_map<void*, uint64_t> live_blocks;  // block -> its id
+  struct Block {
+    uint64_t id;
+    std::size_t size;  // as asked; guard bytes stand before and after it
+  };
+  std::unordered_map<void*, Block> live_blocks;
   uint64_t next_block_id = 1;
   std::vector<std::string> violations;
 
@@ -60,7 +64,8 @@ void Record(const char* op, std::string_view detail = {});
 void UpdateListening(State& state);
 
 std::string BlockName(uint64_t id);
-// A counted game-allocator block; refuses when memory is exhausted.
+// A counted game-allocator block with guard bytes on both sides; refuses when
+// memory is exhausted.
 void* Allocate(uint64_t size, uint64_t* id_out);
 // A game string holding `length` code units plus the terminating NUL.
 FString MakeFString(const char16_t* units, std::size_t length, const char* op);
