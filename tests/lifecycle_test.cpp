@@ -1,5 +1,6 @@
 // Start and stop: the order of their steps, the plugin logger, and what a failed start leaves behind.
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -122,6 +123,91 @@ TEST_F(LifecycleTest, WarningLineCarriesLocalDateTimeNameAndLevel) {
   const std::string tail = " [Qorvelle][warning] Qorvelle config file not found. Using default settings.";
   const std::string line = sink_->Lines()[0].formatted;
   EXPECT_TRUE(line == LocalStamp(before) + tail || line == LocalStamp(after) + tail) << line;
+}
+
+// Far from UTC, and half an hour off: a UTC stamp can never pass for the local one.
+TEST_F(LifecycleTest, LogLinesAreInLocalTimeFarFromUtc) {
+  static char zone[] = "TZ=IST-5:30";
+  static char utc[] = "TZ=UTC0";
+  putenv(zone);
+  tzset();
+  const auto before = std::chrono::system_clock::now();
+  Plugin_Init();
+  const auto after = std::chrono::system_clock::now();
+  const std::string line = sink_->Lines().at(0).formatted;
+  const std::string stamp = line.substr(0, 14);
+  const bool local = stamp == LocalStamp(before) || stamp == LocalStamp(after);
+  putenv(utc);
+  tzset();
+  EXPECT_TRUE(local) << line;
+  EXPECT_NE(stamp, LocalStamp(before)) << "the UTC stamp, which India's time never shows";
+}
+
+// A second start on a host that refuses the same detour again while it is in
+// place: items are still judged, so no line may say they are not.
+TEST_F(LifecycleTest, RepeatedInstallRefusedWhileInPlaceSaysNothingFalse) {
+  WriteConfig(R"({"Blacklist": ["Stone"]})");
+  Plugin_Init();
+  standin::SetFault(standin::Fault::RepeatedInstallFails, true);
+  Plugin_Init();
+  for (const std::string& message : sink_->Messages()) {
+    EXPECT_EQ(message.find("could not install"), std::string::npos) << message;
+  }
+  standin::AddItemRequest request;
+  request.path = u"/Game/Stone";
+  EXPECT_TRUE(standin::AddItem(request).force_prevent);
+  // Without a detour of its own in place, a refusal is said.
+  Plugin_Unload();
+  sink_->Clear();
+  standin::SetFault(standin::Fault::InstallFails, true);
+  Plugin_Init();
+  EXPECT_EQ(sink_->Messages().back(),
+            "error: Qorvelle could not install its AddItem detour: items will not be judged. The plugin may not match "
+            "this game version.");
+}
+
+// After a start that judges nothing, a good reload answers as always and says, once
+// a reload, that items stay unjudged until a new start.
+TEST_F(LifecycleTest, GoodReloadWhileNothingIsJudgedSaysSo) {
+  const std::string warning =
+      "warning: Qorvelle judges no items until it is started again: its AddItem detour is not installed.";
+  struct Case {
+    const char* name;
+    const char* file_at_start;
+    bool install_fails;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"CorruptFileAtStart", R"({"Blacklist": [)", false},
+      {"DetourRefused", R"({"Blacklist": ["Stone"]})", true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteConfig(c.file_at_start);
+    standin::SetFault(standin::Fault::InstallFails, c.install_fails);
+    try {
+      Plugin_Init();
+    } catch (const std::exception&) {
+    }
+    WriteConfig(R"({"Blacklist": ["Stone"]})");
+    sink_->Clear();
+    APlayerController player;
+    ASSERT_TRUE(standin::DispatchConsoleCommand(u"Qorvelle.Reload", &player));
+    ASSERT_TRUE(standin::DispatchRconCommand(u"Qorvelle.Reload", nullptr, 3));
+    EXPECT_EQ(sink_->Messages(), (std::vector<std::string>{"info: Qorvelle config file loaded.", warning,
+                                                           "info: Qorvelle config file loaded.", warning}));
+    EXPECT_EQ(standin::ToUtf8(standin::Messages().back().text), "Config Reloaded.");
+    EXPECT_EQ(standin::ToUtf8(standin::RconReplies().back().text), "Config Reloaded.");
+    Plugin_Unload();
+    standin::ClearFaults();
+  }
+  // Started and hooked: no such line.
+  WriteConfig(R"({"Blacklist": ["Stone"]})");
+  Plugin_Init();
+  sink_->Clear();
+  ASSERT_TRUE(standin::DispatchRconCommand(u"Qorvelle.Reload", nullptr, 4));
+  EXPECT_EQ(sink_->Messages(), std::vector<std::string>{"info: Qorvelle config file loaded."});
 }
 
 }  // namespace

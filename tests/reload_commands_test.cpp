@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "grinding/grind_rules.h"
+#include "grinding/add_item_detour.h"
 #include "plugin_fixture.h"
 #include "settings/reload_commands.h"
 
@@ -152,7 +153,9 @@ TEST_F(ReloadCommandsTest, RconAnswersTheRequestWithItsOwnId) {
   EXPECT_TRUE(standin::Messages().empty());
 }
 
+// While items are judged (a started plugin); otherwise see LifecycleTest.GoodReloadWhileNothingIsJudgedSaysSo.
 TEST_F(ReloadCommandsTest, HandlersLogNothingOfTheirOwn) {
+  add_item_detour_in_place = true;
   WriteConfig("{");
   standin::DispatchConsoleCommand(kName, &player_);
   standin::DispatchRconCommand(kName, &connection_, 3);

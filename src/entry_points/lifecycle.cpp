@@ -11,8 +11,11 @@ QORVELLE_PLUGIN_ENTRY void Plugin_Init() {
   CreatePluginLog();
   SetReloadCommands(true);
   LoadSettings();
-  // Items would otherwise go unjudged without a word in the log.
-  if (!InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem)) {
+  // Items would otherwise go unjudged without a word in the log. A refusal while
+  // the detour of an earlier start is still in place changes nothing.
+  if (InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem)) {
+    add_item_detour_in_place = true;
+  } else if (!add_item_detour_in_place) {
     PluginLog()->error(
         "{} could not install its AddItem detour: items will not be judged. The plugin may not match this game "
         "version.",
@@ -23,4 +26,5 @@ QORVELLE_PLUGIN_ENTRY void Plugin_Init() {
 QORVELLE_PLUGIN_ENTRY void Plugin_Unload() {
   SetReloadCommands(false);
   RemoveDetour(kAddItemSignature, &AddItemDetour);
+  add_item_detour_in_place = false;
 }

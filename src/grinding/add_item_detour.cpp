@@ -4,6 +4,7 @@
 #include "grinding/judge_then_add_item.h"
 
 AddItemFn GameAddItem = nullptr;
+std::atomic<bool> add_item_detour_in_place{false};
 
 namespace {
 

@@ -1,11 +1,18 @@
 // The detour on the game's AddItem that applies the grinding verdict before the game stores the item.
 #pragma once
 
+#include <atomic>
+
 #include "host/host_api.h"
 
 // The call-through to the game's own AddItem, written by the host when the detour
 // is installed; null until then.
 extern AddItemFn GameAddItem;
+
+// True from an install of AddItemDetour that the host accepted until its
+// removal: whether items are being judged. A host may refuse a repeated install
+// while the first stays in place, so a refusal alone does not make it false.
+extern std::atomic<bool> add_item_detour_in_place;
 
 // Parameters are numbered as the signature lists them; when p10 is true the call
 // passes straight through.

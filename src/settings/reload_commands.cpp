@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "grinding/add_item_detour.h"
 #include "host/module_path.h"
 #include "log/plugin_log.h"
 #include "settings/settings_loader.h"
@@ -32,6 +33,14 @@ void SendConsoleReply(APlayerController* player, const MessageColor& color, fmt:
   messenger->SendColoredMessage(player, color, text);
 }
 
+// After a start that failed or could not hook AddItem, a good reload still judges nothing.
+void WarnWhileNotJudging() {
+  if (!add_item_detour_in_place) {
+    PluginLog()->warn("{} judges no items until it is started again: its AddItem detour is not installed.",
+                      kPluginName);
+  }
+}
+
 }  // namespace
 
 void SetReloadCommands(bool add) {
@@ -52,6 +61,7 @@ void ReloadSettingsConsole(APlayerController* player, FString* /*command*/, bool
     SendConsoleReply(player, kRed, "Failed to reload config. ERROR: {}", error.what());
     return;
   }
+  WarnWhileNotJudging();
   SendConsoleReply(player, kGreen, "Config Reloaded.");
 }
 
@@ -59,6 +69,7 @@ void ReloadSettingsRcon(RCONClientConnection* connection, RCONPacket* packet, UW
   FString reply;
   try {
     LoadSettings();
+    WarnWhileNotJudging();
     reply = FString("Config Reloaded.");
   } catch (const std::exception& error) {
     reply = FString(error.what());

@@ -32,10 +32,11 @@ struct Hooks : AsaApi::IHooks {
       return false;
     }
     const std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.installed_detour != detour) {
-      *original = FunctionNamed(signature.c_str());
-      state.installed_detour = detour;
+    if (state.installed_detour == detour) {
+      return !state.fault_repeated_install_fails.load();
     }
+    *original = FunctionNamed(signature.c_str());
+    state.installed_detour = detour;
     return true;
   }
 };

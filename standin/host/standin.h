@@ -27,6 +27,8 @@ enum class Fault {
   MallocNull,    // "FMemory.Malloc(unsigned__int64,unsignedint)" returns null; FString constructors still work
   InstallFails,  // InstallDetour returns false and leaves the game's function undetoured
   NoMessenger,   // GetPluginMessenger returns an empty handle
+  // InstallDetour returns false for the detour already in place, and leaves it in place
+  RepeatedInstallFails,
 };
 STANDIN_API void SetFault(Fault fault, bool on);
 STANDIN_API void ClearFaults();

@@ -98,11 +98,12 @@ void SetFault(Fault fault, bool on) {
     case Fault::MallocNull: state.fault_malloc_null = on; break;
     case Fault::InstallFails: state.fault_install_fails = on; break;
     case Fault::NoMessenger: state.fault_no_messenger = on; break;
+    case Fault::RepeatedInstallFails: state.fault_repeated_install_fails = on; break;
   }
 }
 
 void ClearFaults() {
-  for (const Fault fault : {Fault::MallocNull, Fault::InstallFails, Fault::NoMessenger}) {
+  for (const Fault fault : {Fault::MallocNull, Fault::InstallFails, Fault::NoMessenger, Fault::RepeatedInstallFails}) {
     SetFault(fault, false);
   }
 }

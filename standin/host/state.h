@@ -37,6 +37,7 @@ struct State {
   std::atomic<bool> fault_malloc_null{false};
   std::atomic<bool> fault_install_fails{false};
   std::atomic<bool> fault_no_messenger{false};
+  std::atomic<bool> fault_repeated_install_fails{false};
   std::atomic<bool> production_speed{false};
 
   std::string current_dir;

@@ -61,6 +61,9 @@ TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
                          (the host's FString constructors keep working)
   fault install-fails    InstallDetour returns false and leaves AddItem undetoured
   fault no-messenger     GetPluginMessenger returns an empty handle
+  fault repeated-install-fails
+                         InstallDetour answers false for the detour already in
+                         place (a second start) and leaves it in place
   fault clear            all of the above off again
   console [no-player]    the console command Qorvelle.Reload
                                                   -> message: rgba(R,G,B,A) TEXT

@@ -152,10 +152,12 @@ void SimulatedHost::FaultCommand(const std::vector<Word>& words) {
     standin::SetFault(standin::Fault::InstallFails, true);
   } else if (which == "no-messenger") {
     standin::SetFault(standin::Fault::NoMessenger, true);
+  } else if (which == "repeated-install-fails") {
+    standin::SetFault(standin::Fault::RepeatedInstallFails, true);
   } else if (which == "clear") {
     standin::ClearFaults();
   } else {
-    throw ScriptError{"fault takes malloc-null, install-fails, no-messenger or clear"};
+    throw ScriptError{"fault takes malloc-null, install-fails, no-messenger, repeated-install-fails or clear"};
   }
 }
 

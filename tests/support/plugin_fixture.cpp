@@ -57,6 +57,7 @@ void PluginTest::ResetPluginState() {
   }
   settings_document = nullptr;
   GameAddItem = nullptr;
+  add_item_detour_in_place = false;
   DropPluginLog();
 }
 
