@@ -1,4 +1,5 @@
 // A load cut short by exhausted memory, at every allocation it makes: never part of a file's lists.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -77,6 +78,40 @@ TEST_F(SettingsLoaderAllocTest, EveryAllocationThatFailsLeavesAllListsEmptyAndDe
     EXPECT_TRUE(grind_settings.ignore_list.empty());
   }
   EXPECT_GT(failures, 8);  // the lists' own allocations were among those that failed
+}
+
+// A "Debug" read before a later step of the same load fails (the list fill, the
+// swap into place) still counts: debug goes from false to true at some failing
+// allocation and stays true for every later one.
+TEST_F(SettingsLoaderAllocTest, DebugReadBeforeALaterFailureStillCounts) {
+  CreateLogger();
+  WriteConfig(R"({"Debug": true, "Blacklist": ["b1", "b2", "b3"], "IgnoreList": ["i1", "i2"]})");
+  std::vector<bool> debug_after_failure;
+  for (long n = 0;; ++n) {
+    {
+      const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
+      grind_settings = GrindSettings{};
+    }
+    settings_document = nullptr;
+    bool threw = false;
+    allocations_until_failure = n;
+    try {
+      LoadSettings();
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    allocations_until_failure = -1;
+    const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
+    if (!threw) {
+      EXPECT_TRUE(grind_settings.debug);
+      break;
+    }
+    debug_after_failure.push_back(grind_settings.debug);
+  }
+  const auto first_true = std::find(debug_after_failure.begin(), debug_after_failure.end(), true);
+  ASSERT_NE(first_true, debug_after_failure.end()) << "no failure came after Debug was read";
+  EXPECT_EQ(std::find(first_true, debug_after_failure.end(), false), debug_after_failure.end());
+  EXPECT_GT(debug_after_failure.end() - first_true, 4);  // the lists' allocations came after it
 }
 
 }  // namespace
