@@ -31,6 +31,7 @@ run() {
 echo "10,000 unmatched entries: $(run "$work/unmatched10000.json") s (median of $repeat)"
 echo "1,000,000 unmatched entries: $(run "$work/unmatched1000000.json") s (median of $repeat)"
 path="/Game/PrimalEarth/CoreBlueprints/Resources/PrimalItemResource_Element.PrimalItemResource_Element_C"
+set +o pipefail  # yes(1) ends on a broken pipe
 for format in text json; do
   flag=$([ "$format" = json ] && echo --json || true)
   peak=$( { yes "$path" | head -10000000 | /usr/bin/time -f %M "$check" --no-items $flag --config "$work/unmatched10000.json" - >/dev/null; } 2>&1 | tail -1)

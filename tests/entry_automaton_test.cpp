@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "entry_automaton.h"
-#include "item_index.h"
 #include "grinding/grind_rules.h"
+#include "item_index.h"
 #include "plugin_fixture.h"
 
 namespace {

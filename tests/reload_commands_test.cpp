@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "grinding/grind_rules.h"
 #include "grinding/add_item_detour.h"
+#include "grinding/grind_rules.h"
 #include "plugin_fixture.h"
 #include "settings/reload_commands.h"
 

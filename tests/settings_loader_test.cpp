@@ -186,8 +186,9 @@ TEST_F(SettingsLoaderTest, FolderNamedConfigCannotBeRead) {
   grind_settings.blacklist = {"old"};
   EXPECT_EQ(Load(), std::nullopt);
   EXPECT_TRUE(grind_settings.blacklist.empty());
-  EXPECT_EQ(sink_->Messages(),
-            Lists{"warning: Qorvelle config file cannot be read (it is a folder, not a file). Using default settings."});
+  EXPECT_EQ(
+      sink_->Messages(),
+      Lists{"warning: Qorvelle config file cannot be read (it is a folder, not a file). Using default settings."});
 }
 
 TEST_F(SettingsLoaderTest, SuccessiveLoadsReplaceTheLists) {

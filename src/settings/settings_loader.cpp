@@ -1,15 +1,15 @@
 // The settings loader: the file's four keys read without the settings lock, then put in place under it.
 #include "settings/settings_loader.h"
 
-#include <sstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "grinding/grind_rules.h"
-#include "host/host_api.h"
 #include "host/config_file.h"
+#include "host/host_api.h"
 #include "log/plugin_log.h"
 
 nlohmann::json settings_document;
@@ -99,7 +99,7 @@ void LoadSettings() {
       return;
     }
     load.read = true;
-    std::istringstream stream(std::move(file.bytes));
+    std::istringstream stream(file.bytes);
     stream >> load.document;
     if (load.document.is_object() && load.document.contains("Debug")) {
       load.debug = load.document.at("Debug").get<bool>();

@@ -20,7 +20,7 @@ void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std:
 // An entry and the items it catches only by part of a word of their class name
 // ("Tek" in "GateKeeper"), or outside the class name.
 struct PartWordCatch {
-  std::size_t entry;                // into catalogue.entries
+  std::size_t entry;               // into catalogue.entries
   std::vector<std::size_t> items;  // into the known items
 };
 std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, const std::vector<std::string>& items);

@@ -98,8 +98,8 @@ int Diff(const std::string& old_file, const std::string& new_file, const std::ve
     std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     return status;
   }
-  std::string out = "old: " + before.shown + " (" + before.outcome + ")\nnew: " + after.shown + " (" + after.outcome +
-                    ")\n";
+  std::string out =
+      "old: " + before.shown + " (" + before.outcome + ")\nnew: " + after.shown + " (" + after.outcome + ")\n";
   for (const Loaded* loaded : {&before, &after}) {
     if (!loaded->error.empty()) {
       out += "  " + loaded->shown + ": " + loaded->error + "\n";

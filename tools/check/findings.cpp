@@ -85,9 +85,9 @@ void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
     std::string close;
     for (const char* name : kKnownKeys) {
       const std::size_t distance = EditDistance(key, name);
-      const bool equal_but_case = key.size() == std::string(name).size() &&
-                                  std::equal(key.begin(), key.end(), name,
-                                             [](char a, char b) { return Upper(a) == Upper(b); });
+      const bool equal_but_case =
+          key.size() == std::string(name).size() &&
+          std::equal(key.begin(), key.end(), name, [](char a, char b) { return Upper(a) == Upper(b); });
       if (equal_but_case) {
         same_letters = name;
       } else if (distance <= 2 && close.empty()) {
@@ -95,12 +95,12 @@ void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
       }
     }
     if (!same_letters.empty()) {
-      findings.push_back({"key-case", key, std::nullopt,
-                          "differs from \"" + same_letters + "\" only in case: the plugin ignores it"});
+      findings.push_back(
+          {"key-case", key, std::nullopt, "differs from \"" + same_letters + "\" only in case: the plugin ignores it"});
     } else {
-      findings.push_back({"unknown-key", key, std::nullopt,
-                          "unknown key: the plugin ignores it" +
-                              (close.empty() ? std::string() : "; did you mean " + close + "?")});
+      findings.push_back(
+          {"unknown-key", key, std::nullopt,
+           "unknown key: the plugin ignores it" + (close.empty() ? std::string() : "; did you mean " + close + "?")});
     }
   }
 }
@@ -159,12 +159,13 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
   const std::size_t nul = bytes.find('\0');
   const bool after_nul = nul != std::string::npos && bytes.find_first_not_of('\0', nul) != std::string::npos;
   if (json::parse(bytes, callback, false).is_discarded() || after_nul) {
-    findings.push_back({"trailing-text", "", std::nullopt, "text follows the first JSON value: the plugin never reads it"});
+    findings.push_back(
+        {"trailing-text", "", std::nullopt, "text follows the first JSON value: the plugin never reads it"});
   }
   for (const auto& [key, count] : top_level_keys) {
     if (count > 1 && document.is_object()) {
-      findings.push_back({"repeated-key", key, std::nullopt,
-                          "appears " + std::to_string(count) + " times: only the last one counts"});
+      findings.push_back(
+          {"repeated-key", key, std::nullopt, "appears " + std::to_string(count) + " times: only the last one counts"});
     }
   }
 
@@ -219,9 +220,9 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
       }
       const auto [seen, inserted] = first_seen.emplace(entry, i);
       if (!inserted) {
-        findings.push_back({"repeated-entry", key, i,
-                            "repeats " + std::string(key) + "[" + std::to_string(seen->second) +
-                                "]: it changes nothing"});
+        findings.push_back(
+            {"repeated-entry", key, i,
+             "repeats " + std::string(key) + "[" + std::to_string(seen->second) + "]: it changes nothing"});
       }
       if (std::any_of(counted.begin(), counted.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
         findings.push_back(
@@ -246,8 +247,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
             {"whole-path", key, i,
              "is a whole item path: it matches that one item only (and paths that hold all of it); to catch the "
              "item by its class name, the part to keep is " +
-                 Quoted(ClassName(item.path) + "'") +
-                 ", anchored at the end of the path"});
+                 Quoted(ClassName(item.path) + "'") + ", anchored at the end of the path"});
       }
       if (std::string(key) != "Blacklist" && !counted.empty()) {
         if (const std::optional<std::size_t> b = blacklist->FirstEntryIn(standin::FromUtf8(counted))) {

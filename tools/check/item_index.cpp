@@ -40,7 +40,8 @@ std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const
   }
   std::vector<std::size_t> holding;
   const auto holds = [&](std::size_t k) {
-    return wanted.empty() || std::search(folded_[k].begin(), folded_[k].end(), wanted.begin(), wanted.end()) != folded_[k].end();
+    return wanted.empty() ||
+           std::search(folded_[k].begin(), folded_[k].end(), wanted.begin(), wanted.end()) != folded_[k].end();
   };
   if (wanted.size() < 3) {
     for (std::size_t k = 0; k < folded_.size(); ++k) {

@@ -105,8 +105,11 @@ Finding LoadFailureFinding(const std::string& error, const nlohmann::json* docum
     const nlohmann::json& debug = document->at("Debug");
     const std::string kind = debug.is_number() ? "number" : debug.type_name();
     return {"load-fails", "Debug", std::nullopt,
-            "is " + std::string(kind == "array" || kind == "object" ? "an " : kind == "null" ? "" : "a ") + kind +
-                ", not true or false: " + kEffect};
+            "is " +
+                std::string(kind == "array" || kind == "object" ? "an "
+                            : kind == "null"                    ? ""
+                                                                : "a ") +
+                kind + ", not true or false: " + kEffect};
   }
   if (error.find("parse_error") != std::string::npos) {
     return {"load-fails", "", std::nullopt, std::string("the file is not valid JSON: ") + kEffect};

@@ -112,4 +112,3 @@ CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector
   }
   return out;
 }
-

@@ -9,7 +9,7 @@
 #include "verdict.h"
 
 struct EntryMatches {
-  std::string list;  // "Whitelist", "Blacklist" or "IgnoreList"
+  std::string list;   // "Whitelist", "Blacklist" or "IgnoreList"
   std::size_t index;  // position in the file
   std::string entry;
   std::vector<std::size_t> items;  // indices into the known items, best match first
@@ -29,4 +29,3 @@ struct CatalogueMatches {
 // entry (anchors aside), then the shortest paths. Indices are file positions.
 CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector<std::string>& items,
                                 const FilePositions& positions);
-

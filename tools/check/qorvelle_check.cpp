@@ -13,11 +13,11 @@
 #include "config_load.h"
 #include "diff.h"
 #include "findings.h"
+#include "grinding/grind_rules.h"
 #include "host_form.h"
 #include "load_failure.h"
-#include "nearest_names.h"
-#include "grinding/grind_rules.h"
 #include "matches.h"
+#include "nearest_names.h"
 #include "platform.h"
 #include "report.h"
 #include "settings/settings_loader.h"
@@ -104,8 +104,9 @@ Verdict JudgeText(const std::string& text, const FilePositions& positions) {
   const ItemText item = ToHostForm(text);
   Verdict v = Judge(item.path, positions);
   if (!item.recognised) {
-    v.warning = "not an item path: a live server hands the plugin Blueprint'/Game/.../Name.Name', never such a text; "
-                "judged as it is";
+    v.warning =
+        "not an item path: a live server hands the plugin Blueprint'/Game/.../Name.Name', never such a text; "
+        "judged as it is";
   }
   return v;
 }
@@ -122,7 +123,8 @@ int Find(const std::string& text, const std::vector<std::string>& items, bool as
     }
   }
   if (as_json) {
-    std::cout << nlohmann::json({{"find", text}, {"known_items", items.size()}, {"count", found.size()}, {"items", found}})
+    std::cout << nlohmann::json(
+                     {{"find", text}, {"known_items", items.size()}, {"count", found.size()}, {"items", found}})
                      .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
               << "\n";
   } else {

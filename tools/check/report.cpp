@@ -206,8 +206,7 @@ void ReportPrinter::Text() {
   }
   if (r_.parse_place) {
     const std::string label = "  line " + std::to_string(r_.parse_place->line) + ": ";
-    out << label << r_.parse_place->text << "\n"
-        << std::string(label.size(), ' ') << r_.parse_place->caret << "\n";
+    out << label << r_.parse_place->text << "\n" << std::string(label.size(), ' ') << r_.parse_place->caret << "\n";
     if (!r_.parse_place->hint.empty()) {
       out << "  hint: " << r_.parse_place->hint << "\n";
     }

@@ -1,4 +1,5 @@
-// What qorvelle-check prints: one report as text or as JSON, the verdicts streamed after it, and the pieces the diff prints too.
+// What qorvelle-check prints: one report as text or as JSON, the verdicts streamed after it, and the pieces the diff
+// prints too.
 #pragma once
 
 #include <cstddef>

@@ -16,8 +16,9 @@ FilePositions PositionsIn(const nlohmann::json& document) {
   if (!document.is_object()) {
     return positions;
   }
-  for (const auto& [key, into] : {std::pair{"Whitelist", &positions.whitelist}, std::pair{"Blacklist", &positions.blacklist},
-                                  std::pair{"IgnoreList", &positions.ignore_list}}) {
+  for (const auto& [key, into] :
+       {std::pair{"Whitelist", &positions.whitelist}, std::pair{"Blacklist", &positions.blacklist},
+        std::pair{"IgnoreList", &positions.ignore_list}}) {
     if (!document.contains(key) || !document.at(key).is_array()) {
       continue;
     }

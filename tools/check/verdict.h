@@ -25,8 +25,8 @@ FilePositions PositionsIn(const nlohmann::json& document);
 
 struct Verdict {
   std::string path;
-  std::string verdict;  // "ForcePrevent", "Allow" or "Unchanged"
-  std::string list;     // empty when no entry decided it
+  std::string verdict;    // "ForcePrevent", "Allow" or "Unchanged"
+  std::string list;       // empty when no entry decided it
   std::size_t index = 0;  // the deciding entry's position in the file
   std::string entry;
   std::string reason;

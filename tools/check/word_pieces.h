@@ -1,4 +1,5 @@
-// The word pieces of a class name (PrimalItemArmor_TekHelmet: Primal, Item, Armor, Tek, Helmet) and entries against them.
+// The word pieces of a class name (PrimalItemArmor_TekHelmet: Primal, Item, Armor, Tek, Helmet) and entries against
+// them.
 #pragma once
 
 #include <string>
