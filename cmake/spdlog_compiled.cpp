@@ -1,4 +1,4 @@
-// spdlog's implementation, compiled once from Debian's own headers for the Windows build, so that
+// spdlog's implementation, compiled once from Debian's own headers for the Windows and web builds, so that
 // every other file sees only declarations instead of compiling the whole library again.
 #ifndef SPDLOG_COMPILED_LIB
 #error "build with SPDLOG_COMPILED_LIB"
@@ -18,11 +18,8 @@
 #include <spdlog/pattern_formatter-inl.h>
 #include <spdlog/sinks/base_sink-inl.h>
 #include <spdlog/sinks/sink-inl.h>
-#include <spdlog/sinks/wincolor_sink-inl.h>
 #include <spdlog/spdlog-inl.h>
 
 template class spdlog::sinks::base_sink<std::mutex>;
 template class spdlog::sinks::base_sink<spdlog::details::null_mutex>;
-// The registry's default logger writes to a coloured console.
-template class spdlog::sinks::wincolor_sink<spdlog::details::console_mutex>;
-template class spdlog::sinks::wincolor_stdout_sink<spdlog::details::console_mutex>;
+

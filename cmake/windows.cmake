@@ -1,30 +1,8 @@
 # The Windows build's dependencies, none of which Debian ships for MinGW: the
-# libraries' own Debian headers used header-only, GoogleTest from Debian's
+# libraries' own Debian headers (header_deps.cmake), GoogleTest from Debian's
 # sources, the compiler's runtime DLLs beside the binaries, and Wine to run them.
 
-# Only the libraries' own header folders, never the whole of /usr/include.
-set(QORVELLE_DEPS_INCLUDE ${CMAKE_BINARY_DIR}/deps/include)
-file(MAKE_DIRECTORY ${QORVELLE_DEPS_INCLUDE})
-foreach(dir fmt spdlog nlohmann utf8cpp)
-  if(NOT EXISTS ${QORVELLE_DEPS_INCLUDE}/${dir})
-    file(CREATE_LINK /usr/include/${dir} ${QORVELLE_DEPS_INCLUDE}/${dir} SYMBOLIC)
-  endif()
-endforeach()
-
-add_library(qorvelle_fmt_header_only INTERFACE)
-target_include_directories(qorvelle_fmt_header_only SYSTEM INTERFACE ${QORVELLE_DEPS_INCLUDE})
-target_compile_definitions(qorvelle_fmt_header_only INTERFACE FMT_HEADER_ONLY)
-add_library(fmt::fmt ALIAS qorvelle_fmt_header_only)
-add_library(nlohmann_json::nlohmann_json ALIAS qorvelle_fmt_header_only)
-
-# spdlog from the same headers, its implementation compiled once (it costs some
-# twenty seconds in every file that includes it otherwise) into each module that
-# links it, as the header-only form would have put it there. Debian's copy uses
-# the external fmt.
-add_library(qorvelle_spdlog STATIC ${CMAKE_CURRENT_LIST_DIR}/spdlog_compiled.cpp)
-target_compile_definitions(qorvelle_spdlog PUBLIC SPDLOG_COMPILED_LIB)
-target_link_libraries(qorvelle_spdlog PUBLIC qorvelle_fmt_header_only)
-add_library(spdlog::spdlog ALIAS qorvelle_spdlog)
+include(${CMAKE_CURRENT_LIST_DIR}/header_deps.cmake)
 
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -180,30 +180,39 @@ TEST_F(ConcurrencyTest, ReloadBetweenFilesThatBothBlacklistNeverShowsEmptyLists)
 // An editor that truncates the file and writes it anew while the plugin reloads:
 // a load gives one whole file, or says it could not read one, never a mix.
 TEST_F(ConcurrencyTest, FileRewrittenInPlaceDuringLoadsIsNeverMixed) {
-  // Large enough that one read takes several calls; the same shape, so a mix parses.
-  const std::string a(200000, 'a');
-  const std::string b(200000, 'b');
+  // Larger than one read call; the same shape, so a mix parses.
+  const std::string a(400000, 'a');
+  const std::string b(400000, 'b');
   const auto file_of = [](const std::string& entry) { return R"({"Blacklist": [")" + entry + R"("]})"; };
   WriteConfig(file_of(a));
-  constexpr int kRewrites = 4000;
+  constexpr int kRewrites = 1500;
   std::atomic<bool> done{false};
+  std::atomic<int> loads{0};
   std::thread writer([&] {
     for (int i = 0; i < kRewrites; ++i) {
       std::ofstream out(ConfigPath(), std::ios::binary | std::ios::trunc);
       out << file_of(i % 2 == 0 ? b : a);
+      out.close();
+      // Now and then a pause of two whole loads, so that some loads meet a file at rest.
+      if (i % 32 == 31) {
+        const int seen = loads.load();
+        while (loads.load() < seen + 2) {
+          std::this_thread::yield();
+        }
+      }
     }
     done = true;
   });
-  int loads = 0;
   int mixed = 0;
   int whole = 0;
-  while (!done.load() && loads < 20000) {
-    ++loads;
+  while (!done.load()) {
     try {
       LoadSettings();
     } catch (const std::exception&) {
+      ++loads;
       continue;  // a read of the truncated file: said, and the lists are empty
     }
+    ++loads;
     const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
     if (grind_settings.blacklist.empty()) {
       continue;  // "cannot be read (it kept changing ...)": the defaults
@@ -216,7 +225,7 @@ TEST_F(ConcurrencyTest, FileRewrittenInPlaceDuringLoadsIsNeverMixed) {
     }
   }
   writer.join();
-  EXPECT_EQ(mixed, 0) << "of " << loads << " loads";
+  EXPECT_EQ(mixed, 0) << "of " << loads.load() << " loads";
   EXPECT_GT(whole, 0);
 }
 

@@ -1,0 +1,153 @@
+// qorvelle-check.html in a real headless Chromium, opened from disk: what the page returns and shows, case by case,
+// against the native qorvelle-check --json on the same files; a screenshot of a check for a person to look at.
+// node page_test.mjs PAGE NATIVE_CHECK WORK_DIR
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const [page_file, native, work] = process.argv.slice(2);
+fs.rmSync(work, { recursive: true, force: true });
+fs.mkdirSync(work, { recursive: true });
+
+function chromium() {
+  if (process.env.QORVELLE_CHROMIUM) return process.env.QORVELLE_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no chromium on PATH (scripts/setup installs Debian\'s; QORVELLE_CHROMIUM names another)');
+}
+
+function nativeRun(args, files) {
+  const real = {};
+  for (const [name, text] of Object.entries(files)) {
+    real[name] = path.join(work, path.basename(name));
+    fs.writeFileSync(real[name], text);
+  }
+  const argv = args.map((a) => real[a] || a);
+  let status = 0;
+  let stdout;
+  try {
+    stdout = execFileSync(native, argv, { encoding: 'utf8', maxBuffer: 1 << 28 });
+  } catch (error) {
+    status = error.status;
+    stdout = error.stdout;
+  }
+  return { status, stdout };
+}
+
+// Where each side put its files is the only difference allowed.
+function comparable(text) {
+  const report = JSON.parse(text);
+  delete report.config;
+  if (report.old) delete report.old.config;
+  if (report.new) delete report.new.config;
+  return report;
+}
+
+const thousand = JSON.stringify({
+  Blacklist: Array.from({ length: 1000 }, (_, i) => (i % 10 === 0 ? `NoSuchItem${i}` : `PrimalItemResource_${i}`)),
+});
+const cases = [
+  { name: 'findings', config: '{"Blacklist": ["PrimalItemResouce_Element", "Element", ""], "Whitlist": [1]}' },
+  { name: 'corrupt file', config: '{"Debug": true, "Blacklist": ["Element",]}' },
+  { name: 'Debug not a boolean', config: '{"Debug": "yes", "Blacklist": ["x"]}' },
+  { name: 'a whitelist deciding', config: '{"Whitelist": ["PrimalItem_WeaponMetalPick."], "IgnoreList": ["Ammo"]}',
+    paths: ['/Game/PrimalEarth/CoreBlueprints/Weapons/PrimalItem_WeaponMetalPick.PrimalItem_WeaponMetalPick_C',
+            'PrimalItemResource_Stone'] },
+  { name: 'empty object', config: '{}' },
+  { name: 'non-ASCII and an escaped NUL', config: '{"Blacklist": ["Légendaire", "Ele\\u0000ment"]}' },
+  { name: 'an empty entry', config: '{"IgnoreList": [""]}' },
+  { name: '1,000 entries', config: thousand },
+];
+
+const root = os.userInfo().uid === 0;
+const browser = await puppeteer.launch({
+  executablePath: chromium(),
+  headless: true,
+  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'qorvelle-chromium-')),
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', ...(root ? ['--no-sandbox'] : [])],
+});
+let passed = 0;
+let failed = 0;
+function expect(name, ok, detail) {
+  if (ok) {
+    passed += 1;
+  } else {
+    failed += 1;
+    console.log(`FAIL ${name}: ${detail}`);
+  }
+}
+try {
+  const tab = await browser.newPage();
+  const requests = [];
+  tab.on('request', (request) => { if (!request.url().startsWith('file:') && !request.url().startsWith('data:')) requests.push(request.url()); });
+  await tab.setViewport({ width: 1366, height: 900 });
+  await tab.goto(pathToFileURL(path.resolve(page_file)).href);
+  await tab.evaluate(() => window.qorvelle.ready);
+
+  for (const c of cases) {
+    const args = ['--config', '/in/config.json', '--json', '--report', ...(c.paths || [])];
+    const inPage = await tab.evaluate((argv, config) => window.qorvelle.run(argv, { '/in/config.json': config }),
+                                      args, c.config);
+    const outside = nativeRun(args, { '/in/config.json': c.config });
+    expect(c.name + ': exit status', inPage.status === outside.status, `page ${inPage.status}, native ${outside.status}`);
+    const same = JSON.stringify(comparable(inPage.stdout)) === JSON.stringify(comparable(outside.stdout));
+    expect(c.name + ': --json output', same, `page and native differ:\n${inPage.stdout.slice(0, 400)}`);
+  }
+
+  // The diff, through the same interface.
+  const oldFile = '{"Blacklist": ["PrimalItemResouce_Element", "Element"]}';
+  const newFile = '{"Blacklist": ["PrimalItemResource_Element."], "IgnoreList": ["PrimalItemAmmo_"]}';
+  const diffArgs = ['--diff', '/in/old.json', '/in/new.json', '--json'];
+  const diffPage = await tab.evaluate((argv, a, b) => window.qorvelle.run(argv, { '/in/old.json': a, '/in/new.json': b }),
+                                      diffArgs, oldFile, newFile);
+  const diffNative = nativeRun(diffArgs, { '/in/old.json': oldFile, '/in/new.json': newFile });
+  expect('diff: exit status', diffPage.status === diffNative.status && diffPage.status === 1, `page ${diffPage.status}`);
+  expect('diff: --json output',
+         JSON.stringify(comparable(diffPage.stdout)) === JSON.stringify(comparable(diffNative.stdout)), diffPage.stdout);
+
+  // As a person meets it: paste, click, read.
+  await tab.$eval('#config', (area, text) => { area.value = text; }, cases[0].config);
+  await tab.$eval('#config-new', (area, text) => { area.value = text; }, newFile);
+  await tab.click('#check');
+  await tab.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Checked'));
+  const shown = await tab.evaluate(() => ({
+    outcome: document.querySelector('#result .outcome').textContent,
+    findings: Array.from(document.querySelectorAll('#result tr.finding')).map((row) => row.textContent),
+    entries: document.querySelectorAll('#result tr.entry').length,
+    groups: Array.from(document.querySelectorAll('#result details.verdicts summary')).map((s) => s.textContent),
+    changes: document.querySelectorAll('#result tr.change').length,
+    status: document.querySelector('#status').textContent,
+  }));
+  const native0 = JSON.parse(nativeRun(['--config', '/in/config.json', '--json', '--report'],
+                                       { '/in/config.json': cases[0].config }).stdout);
+  expect('page shows the load outcome', shown.outcome === native0.load.outcome, shown.outcome);
+  expect('page shows every finding', shown.findings.length === native0.findings.length &&
+         native0.findings.every((f, i) => shown.findings[i].includes(f.kind) && shown.findings[i].includes(f.message)),
+         JSON.stringify(shown.findings));
+  expect('page shows every entry', shown.entries === native0.matches.length, String(shown.entries));
+  expect('page shows the verdict groups with counts',
+         shown.groups.join('|') === `prevented from grinding: ${native0.report.ForcePrevent.length}|made grindable: ` +
+           `${native0.report.Allow.length}|left to the game: ${native0.report.Unchanged.length}`, shown.groups.join('|'));
+  const shownDiff = JSON.parse(nativeRun(diffArgs, { '/in/old.json': cases[0].config, '/in/new.json': newFile }).stdout);
+  expect('page shows the diff', shown.changes === shownDiff.changes.length, `${shown.changes} of ${shownDiff.changes.length}`);
+  expect('page reports the exit status', shown.status.includes('exit status 1'), shown.status);
+  await tab.screenshot({ path: path.join(work, 'page-after-check.png'), fullPage: false });
+
+  // The catalogue search box.
+  await tab.type('#find', 'PrimalItemArmor_TekHelmet.');
+  await tab.waitForFunction(() => document.querySelector('#find-result p'));
+  const found = await tab.$eval('#find-result p', (p) => p.textContent);
+  expect('search box', found.startsWith('1 of 4392 known items'), found);
+  expect('no request left the machine', requests.length === 0, requests.join(', '));
+} finally {
+  await browser.close();
+}
+console.log(`screenshot: ${path.join(work, 'page-after-check.png')}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

@@ -1,0 +1,256 @@
+// The page's own script: it runs qorvelle-check's WebAssembly and shows what the tool returns. It checks nothing itself.
+(function () {
+  'use strict';
+  var toolReady = QorvelleCheck().then(function (tool) {
+    tool.FS.mkdirTree('/run');
+    return tool;
+  });
+
+  function dirname(path) {
+    var at = path.lastIndexOf('/');
+    return at > 0 ? path.slice(0, at) : '/';
+  }
+
+  // qorvelle-check's main, once: argv after the program name; files maps in-memory paths to their text (or bytes).
+  function run(argv, files) {
+    return toolReady.then(function (tool) {
+      var written = [];
+      Object.keys(files || {}).forEach(function (path) {
+        tool.FS.mkdirTree(dirname(path));
+        tool.FS.writeFile(path, files[path]);
+        written.push(path);
+      });
+      tool.ccall('qorvelle_redirect_output', 'number', ['string', 'string'], ['/run/stdout', '/run/stderr']);
+      var status;
+      try {
+        status = tool.callMain(argv.slice());
+      } catch (error) {
+        status = error && typeof error.status === 'number' ? error.status : 70;
+      }
+      tool.ccall('qorvelle_flush_output', null, [], []);
+      var result = {
+        status: status,
+        stdout: tool.FS.readFile('/run/stdout', { encoding: 'utf8' }),
+        stderr: tool.FS.readFile('/run/stderr', { encoding: 'utf8' })
+      };
+      written.forEach(function (path) { tool.FS.unlink(path); });
+      return result;
+    });
+  }
+
+  window.qorvelle = { ready: toolReady.then(function () {}), run: run };
+
+  // ---- showing what the tool returned ------------------------------------------------------------------------
+  function el(tag, attributes, children) {
+    var node = document.createElement(tag);
+    Object.keys(attributes || {}).forEach(function (name) {
+      if (name === 'text') { node.textContent = attributes[name]; } else { node.setAttribute(name, attributes[name]); }
+    });
+    (children || []).forEach(function (child) {
+      node.appendChild(typeof child === 'string' ? document.createTextNode(child) : child);
+    });
+    return node;
+  }
+  function where(key, index) {
+    return key === '' ? 'file' : key + (index === undefined ? '' : '[' + index + ']');
+  }
+  function table(headings, rows) {
+    return el('table', {}, [el('thead', {}, [el('tr', {}, headings.map(function (h) { return el('th', { text: h }); }))]),
+                            el('tbody', {}, rows)]);
+  }
+  function paths(list) {
+    return el('ul', { 'class': 'paths' }, list.map(function (path) { return el('li', { 'class': 'mono', text: path }); }));
+  }
+  function decidedBy(v) {
+    return v.list ? v.list + '[' + v.index + '] ' + JSON.stringify(v.entry) : 'no entry';
+  }
+
+  function showLoad(report, into) {
+    var load = report.load;
+    into.appendChild(el('h2', { text: 'Loading the file as the plugin does' }));
+    into.appendChild(el('p', {}, [el('span', { 'class': 'outcome ' + load.outcome.replace(' ', '-'), text: load.outcome }),
+                                  ' ' + report.config]));
+    if (load.log.length) {
+      into.appendChild(el('pre', { 'class': 'log', text: load.log.map(function (line) {
+        return '[' + line.level + '] ' + line.message;
+      }).join('\n') }));
+    }
+    if (load.place) {
+      var label = 'line ' + load.place.line + ': ';
+      into.appendChild(el('pre', { 'class': 'place', text: label + load.place.text + '\n' +
+        ' '.repeat(label.length + Math.max(0, load.place.column - 1)) + '^' }));
+      if (load.place.hint) { into.appendChild(el('p', { 'class': 'hint', text: 'Hint: ' + load.place.hint })); }
+    }
+    into.appendChild(el('p', { text: 'Debug: ' + report.debug + '; known items: ' + report.known_items }));
+  }
+
+  function showFindings(report, into) {
+    into.appendChild(el('h2', { text: 'Findings: ' + report.findings.length }));
+    if (!report.findings.length) {
+      into.appendChild(el('p', { 'class': 'none', text: 'Nothing the plugin would take in silence.' }));
+      return;
+    }
+    into.appendChild(table(['kind', 'where', 'what the plugin does'], report.findings.map(function (f) {
+      return el('tr', { 'class': 'finding' }, [el('td', { 'class': 'kind', text: f.kind }),
+                                             el('td', { 'class': 'mono', text: where(f.key, f.index) }),
+                                             el('td', { text: f.message })]);
+    })));
+  }
+
+  function showEntries(report, into) {
+    into.appendChild(el('h2', { text: 'What each entry catches' }));
+    var matches = report.matches || [];
+    if (!matches.length) {
+      into.appendChild(el('p', { 'class': 'none', text: 'No entries.' }));
+      return;
+    }
+    into.appendChild(table(['entry', 'text', 'known items', 'best matches'], matches.map(function (m) {
+      var best = m.items.slice(0, 3).join('\n');
+      var cell = el('td', {}, [el('div', { 'class': 'mono', text: best || '(none)' })]);
+      if (m.items.length > 3) {
+        cell.appendChild(el('details', {}, [el('summary', { text: 'all ' + m.count }), paths(m.items)]));
+      }
+      return el('tr', { 'class': 'entry' }, [el('td', { 'class': 'mono', text: m.list + '[' + m.index + ']' }),
+                                           el('td', { 'class': 'mono', text: JSON.stringify(m.entry) }),
+                                           el('td', { 'class': 'count', text: String(m.count) }), cell]);
+    })));
+  }
+
+  function showReport(report, into) {
+    if (!report.report) { return; }
+    into.appendChild(el('h2', { text: 'Every known item\'s verdict' }));
+    [['ForcePrevent', 'prevented from grinding'], ['Allow', 'made grindable'], ['Unchanged', 'left to the game']]
+      .forEach(function (group) {
+        var members = report.report[group[0]];
+        var list = el('ul', { 'class': 'paths' }, members.map(function (v) {
+          return el('li', { 'class': 'mono', text: v.path + '  ' + decidedBy(v) });
+        }));
+        into.appendChild(el('details', { 'class': 'verdicts', 'data-verdict': group[0] },
+                            [el('summary', { text: group[1] + ': ' + members.length }), list]));
+      });
+    var partial = report.report.part_words || [];
+    if (partial.length) {
+      into.appendChild(el('h3', { text: 'Caught by part of a word of the class name' }));
+      into.appendChild(table(['entry', 'items', 'such as'], partial.map(function (p) {
+        return el('tr', {}, [el('td', { 'class': 'mono', text: p.list + '[' + p.index + '] ' + JSON.stringify(p.entry) }),
+                             el('td', { 'class': 'count', text: String(p.items.length) }),
+                             el('td', { 'class': 'mono', text: p.items.slice(0, 3).join('\n') })]);
+      })));
+    }
+  }
+
+  function showDiff(diff, into) {
+    into.appendChild(el('h2', { text: 'What the edit changes' }));
+    if (diff.status === 2 || !diff.added) {
+      into.appendChild(el('p', { 'class': 'none', text: 'No comparison: the plugin would fail to load ' +
+        (diff.old.outcome === 'failed' ? 'the first file.' : 'the new file.') }));
+      return;
+    }
+    ['added', 'removed'].forEach(function (side) {
+      into.appendChild(el('h3', { text: 'Entries ' + side + ': ' + diff[side].length }));
+      if (diff[side].length) {
+        into.appendChild(paths(diff[side].map(function (e) { return e.list + '[' + e.index + '] ' + JSON.stringify(e.entry); })));
+      }
+    });
+    into.appendChild(el('h3', { text: 'Items whose verdict changes: ' + diff.changes.length + ' of ' + diff.known_items }));
+    into.appendChild(table(['item', 'before', 'after'], diff.changes.map(function (c) {
+      return el('tr', { 'class': 'change' }, [el('td', { 'class': 'mono', text: c.path }),
+                                            el('td', { text: c.old.verdict + ' (' + decidedBy(c.old) + ')' }),
+                                            el('td', { text: c.new.verdict + ' (' + decidedBy(c.new) + ')' })]);
+    })));
+  }
+
+  // ---- the page's controls -------------------------------------------------------------------------------------
+  var status = document.getElementById('status');
+  var checkButton = document.getElementById('check');
+  var result = document.getElementById('result');
+
+  function itemArguments(files) {
+    var items = document.getElementById('items').value;
+    if (!items.trim()) { return []; }
+    files['/in/items.txt'] = items;
+    return ['--items', '/in/items.txt'];
+  }
+
+  function failedRun(run, into) {
+    into.appendChild(el('pre', { 'class': 'error', text: 'qorvelle-check stopped (' + run.status + '): ' + run.stderr }));
+  }
+
+  function check() {
+    var files = { '/in/config.json': document.getElementById('config').value };
+    var items = itemArguments(files);
+    checkButton.disabled = true;
+    status.textContent = 'Checking...';
+    return run(['--config', '/in/config.json', '--json', '--report'].concat(items), files).then(function (checked) {
+      var fresh = el('div', {});
+      var report;
+      try { report = JSON.parse(checked.stdout); } catch (error) { failedRun(checked, fresh); }
+      var steps = Promise.resolve();
+      if (report) {
+        showLoad(report, fresh);
+        showFindings(report, fresh);
+        showEntries(report, fresh);
+        showReport(report, fresh);
+        var newer = document.getElementById('config-new').value;
+        if (newer.trim()) {
+          var diffFiles = { '/in/config.json': files['/in/config.json'], '/in/new.json': newer };
+          var diffItems = itemArguments(diffFiles);
+          steps = run(['--diff', '/in/config.json', '/in/new.json', '--json'].concat(diffItems), diffFiles)
+            .then(function (diffed) {
+              try { showDiff(JSON.parse(diffed.stdout), fresh); } catch (error) { failedRun(diffed, fresh); }
+            });
+        }
+      }
+      return steps.then(function () {
+        result.replaceChildren(fresh);
+        status.textContent = report ? 'Checked: exit status ' + checked.status + ' (0 clean, 1 findings, 2 the load fails).'
+                                    : 'The check could not run.';
+        checkButton.disabled = false;
+      });
+    });
+  }
+
+  function find() {
+    var text = document.getElementById('find').value;
+    var into = document.getElementById('find-result');
+    if (!text) { into.replaceChildren(); return Promise.resolve(); }
+    var files = {};
+    var items = itemArguments(files);
+    return run(['--find', text, '--json'].concat(items), files).then(function (found) {
+      var answer = JSON.parse(found.stdout);
+      into.replaceChildren(el('p', { text: answer.count + ' of ' + answer.known_items + ' known items match ' +
+                                            JSON.stringify(answer.find) }),
+                           paths(answer.items.slice(0, 200)));
+    });
+  }
+
+  function readInto(textarea, file) {
+    var reader = new FileReader();
+    reader.onload = function () { textarea.value = reader.result; };
+    reader.readAsText(file);
+  }
+  [['config', 'config-drop', 'config-file'], ['config-new', 'config-new-drop', 'config-new-file']].forEach(function (ids) {
+    var textarea = document.getElementById(ids[0]);
+    var zone = document.getElementById(ids[1]);
+    document.getElementById(ids[2]).addEventListener('change', function (event) {
+      if (event.target.files.length) { readInto(textarea, event.target.files[0]); }
+    });
+    zone.addEventListener('dragover', function (event) { event.preventDefault(); zone.classList.add('over'); });
+    zone.addEventListener('dragleave', function () { zone.classList.remove('over'); });
+    zone.addEventListener('drop', function (event) {
+      event.preventDefault();
+      zone.classList.remove('over');
+      if (event.dataTransfer.files.length) { readInto(textarea, event.dataTransfer.files[0]); }
+    });
+  });
+  checkButton.addEventListener('click', check);
+  var findTimer = null;
+  document.getElementById('find').addEventListener('input', function () {
+    clearTimeout(findTimer);
+    findTimer = setTimeout(find, 200);
+  });
+  toolReady.then(function () {
+    checkButton.disabled = false;
+    status.textContent = 'Ready.';
+  });
+})();
