@@ -35,10 +35,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/items/asa-items.txt ${PROJECT_SOURCE_DI
 install(FILES ${PROJECT_SOURCE_DIR}/docs/admin-guide.md ${PROJECT_SOURCE_DIR}/docs/config.schema.json DESTINATION docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/examples DESTINATION docs)
 install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION .)
+# The web page, from the web build (scripts/package builds it first): the same check with nothing to install.
+set(QORVELLE_WEB_PAGE ${PROJECT_SOURCE_DIR}/build/web/bin/qorvelle-check.html CACHE FILEPATH "qorvelle-check.html")
+install(FILES ${QORVELLE_WEB_PAGE} DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.md DESTINATION . RENAME README.md)
 
 # The licence texts, from Debian's copyright files of the very packages the build used.
-set(licences spdlog=libspdlog-dev fmt=libfmt-dev nlohmann-json=nlohmann-json3-dev utfcpp=libutfcpp-dev)
+set(licences spdlog=libspdlog-dev fmt=libfmt-dev nlohmann-json=nlohmann-json3-dev utfcpp=libutfcpp-dev
+             emscripten-runtime=emscripten)
 if(WIN32)
   list(APPEND licences gcc-runtime=gcc-mingw-w64-base mingw-w64-runtime=mingw-w64-common)
 endif()

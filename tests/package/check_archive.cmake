@@ -56,7 +56,8 @@ if(NOT EXISTS "${root}/qorvelle-check.exe")
     list(APPEND failures "run path is not \$ORIGIN: ${run_path}")
   endif()
 endif()
-foreach(needed items/asa-items.txt items/README.md docs/admin-guide.md docs/config.schema.json CHANGELOG.md README.md
+foreach(needed qorvelle-check.html items/asa-items.txt items/README.md docs/admin-guide.md docs/config.schema.json
+               CHANGELOG.md README.md
                licences/spdlog.txt licences/fmt.txt licences/nlohmann-json.txt licences/utfcpp.txt)
   if(NOT EXISTS "${root}/${needed}")
     list(APPEND failures "${needed} is missing")

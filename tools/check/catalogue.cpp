@@ -42,15 +42,18 @@ std::vector<std::string> ReadItemList(const std::filesystem::path& file) {
 }
 
 std::string ClassName(const std::string& path) {
-  std::string name = path;
-  if (!name.empty() && name.back() == '\'') {
-    name.pop_back();
+  std::size_t end = path.size();
+  if (end > 0 && path[end - 1] == '\'') {
+    --end;
   }
-  name = name.substr(name.find_last_of("./") + 1);
-  if (name.size() > 2 && name.compare(name.size() - 2, 2, "_C") == 0) {
-    name.resize(name.size() - 2);
+  std::size_t start = end;
+  while (start > 0 && path[start - 1] != '.' && path[start - 1] != '/') {
+    --start;
   }
-  return name;
+  if (end - start > 2 && path.compare(end - 2, 2, "_C") == 0) {
+    end -= 2;
+  }
+  return path.substr(start, end - start);
 }
 
 std::filesystem::path BundledCatalogue() {

@@ -37,6 +37,11 @@ void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std:
 
 std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, const std::vector<std::string>& items) {
   std::vector<PartWordCatch> catches;
+  std::vector<std::string> class_names;
+  class_names.reserve(items.size());
+  for (const std::string& item : items) {
+    class_names.push_back(ClassName(item));
+  }
   for (std::size_t e = 0; e < catalogue.entries.size(); ++e) {
     const EntryMatches& entry = catalogue.entries[e];
     // Entries with "/", "." or "'" say where in the path they mean to match.
@@ -45,7 +50,7 @@ std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, co
     }
     PartWordCatch found{e, {}};
     for (const std::size_t item : entry.items) {
-      if (!HoldsAsWholePieces(ClassName(items[item]), entry.entry)) {
+      if (!HoldsAsWholePieces(class_names[item], entry.entry)) {
         found.items.push_back(item);
       }
     }

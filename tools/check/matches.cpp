@@ -98,11 +98,17 @@ CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector
   }
   // The likeliest meant first: the class name that is the entry, ends with it or holds it
   // as whole word pieces, then the shortest class names and paths.
+  std::vector<std::string> class_names;
+  class_names.reserve(items.size());
+  for (const std::string& item : items) {
+    class_names.push_back(ClassName(item));
+  }
   for (EntryMatches& entry : out.entries) {
     const std::string name = Unanchored(entry.entry);
     std::vector<std::tuple<int, std::size_t, std::size_t, std::size_t>> ranked;
+    ranked.reserve(entry.items.size());
     for (const std::size_t item : entry.items) {
-      const std::string class_name = ClassName(items[item]);
+      const std::string& class_name = class_names[item];
       ranked.emplace_back(MatchRank(class_name, name), class_name.size(), items[item].size(), item);
     }
     std::sort(ranked.begin(), ranked.end());

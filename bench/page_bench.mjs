@@ -1,0 +1,65 @@
+// qorvelle-check.html in headless Chromium against the native tool in the same run: the page's load (to the tool
+// ready), and --report --json of a 1,000-entry file in the page and natively. Medians of REPEAT runs.
+// node bench/page_bench.mjs PAGE NATIVE_CHECK [REPEAT]   (puppeteer-core from tests/web: scripts/setup installs it)
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL, fileURLToPath } from 'node:url';
+
+const require = createRequire(path.join(path.dirname(fileURLToPath(import.meta.url)), '../tests/web/package.json'));
+const puppeteer = require('puppeteer-core');
+const [page_file, native, repeat = '5'] = process.argv.slice(2);
+const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
+
+// Entries as administrators write them: class-name pieces of the catalogue, one in ten a name it lacks.
+const catalogue = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '../data/items/asa-items.txt'), 'utf8')
+  .trim().split('\n');
+const entries = Array.from({ length: 1000 }, (_, i) => {
+  const name = catalogue[(i * 37) % catalogue.length].split('.').pop().replace(/_C$/, '');
+  return i % 10 === 0 ? `${name}Missing${i}` : name.slice(0, 12 + (i % 9));
+});
+const config = JSON.stringify({ Blacklist: entries.slice(0, 500), IgnoreList: entries.slice(500) });
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qorvelle-page-bench-'));
+fs.writeFileSync(path.join(work, 'config.json'), config);
+
+const nativeMs = [];
+for (let i = 0; i < Number(repeat); i++) {
+  const start = process.hrtime.bigint();
+  try { execFileSync(native, ['--config', path.join(work, 'config.json'), '--report', '--json'], { maxBuffer: 1 << 28 }); } catch { /* exit 1: findings */ }
+  nativeMs.push(Number(process.hrtime.bigint() - start) / 1e6);
+}
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.QORVELLE_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+  headless: true,
+  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'qorvelle-chromium-')),
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', ...(os.userInfo().uid === 0 ? ['--no-sandbox'] : [])],
+});
+const loadMs = [];
+const pageMs = [];
+try {
+  for (let i = 0; i < Number(repeat); i++) {
+    const tab = await browser.newPage();
+    const start = Date.now();
+    await tab.goto(pathToFileURL(path.resolve(page_file)).href);
+    await tab.evaluate(() => window.qorvelle.ready);
+    loadMs.push(Date.now() - start);
+    pageMs.push(await tab.evaluate(async (text) => {
+      const t0 = performance.now();
+      await window.qorvelle.run(['--config', '/in/config.json', '--report', '--json'], { '/in/config.json': text });
+      return performance.now() - t0;
+    }, config));
+    await tab.close();
+  }
+} finally {
+  await browser.close();
+}
+fs.rmSync(work, { recursive: true, force: true });
+const size = fs.statSync(page_file).size;
+console.log(`page: ${(size / 1e6).toFixed(2)} MB; medians of ${repeat} runs`);
+console.log(`page load, to the tool ready: ${median(loadMs).toFixed(0)} ms`);
+console.log(`--report --json, 1,000 entries: page ${median(pageMs).toFixed(0)} ms, native ${median(nativeMs).toFixed(0)} ms, ` +
+            `ratio ${(median(pageMs) / median(nativeMs)).toFixed(2)}`);
