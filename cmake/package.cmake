@@ -15,6 +15,11 @@ if(WIN32)
   install(PROGRAMS $<TARGET_FILE:qorvelle-check> $<TARGET_FILE:AsaApi> DESTINATION .)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/libstdc++-6.dll ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/libgcc_s_seh-1.dll
                 ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/libwinpthread-1.dll DESTINATION .)
+  # CPack strips the project's own programs; the runtime DLLs come with their debug information (23 MB of it).
+  install(CODE "foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+                  execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \${CMAKE_INSTALL_PREFIX}/\${dll}
+                                  COMMAND_ERROR_IS_FATAL ANY)
+                endforeach()")
 else()
   install(TARGETS qorvelle-check AsaApi RUNTIME DESTINATION . LIBRARY DESTINATION .)
   # spdlog and fmt are Debian's shared libraries; the system's own (C and C++ runtimes) stay the system's.
@@ -34,7 +39,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/items/asa-items.txt ${PROJECT_SOURCE_DI
         DESTINATION items)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/admin-guide.md ${PROJECT_SOURCE_DIR}/docs/config.schema.json DESTINATION docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/examples DESTINATION docs)
-install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 # The web page, from the web build (scripts/package builds it first): the same check with nothing to install.
 set(QORVELLE_WEB_PAGE ${PROJECT_SOURCE_DIR}/build/web/bin/qorvelle-check.html CACHE FILEPATH "qorvelle-check.html")
 install(FILES ${QORVELLE_WEB_PAGE} DESTINATION .)
@@ -54,6 +59,8 @@ foreach(pair IN LISTS licences)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/data/items/README.md DESTINATION licences RENAME item-catalogue.txt)
 
+# Packaging builds what goes into the archive, not every target (the tests among them).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME qorvelle)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME qorvelle-${PROJECT_VERSION}-${package_system}-x86_64)

@@ -17,9 +17,8 @@ namespace {
 constexpr MessageColor kGreen{0.0F, 1.0F, 0.0F, 1.0F};
 constexpr MessageColor kRed{1.0F, 0.0F, 0.0F, 1.0F};
 
-template <typename... Args>
-void SendConsoleReply(APlayerController* player, const MessageColor& color, fmt::format_string<Args...> pattern,
-                      Args&&... args) {
+// The reply is formatted by the caller from a literal pattern, which old and new fmt take alike.
+void SendConsoleReply(APlayerController* player, const MessageColor& color, const std::string& reply) {
   std::shared_ptr<AsaApi::PluginMessenger> messenger;
   {
     const FString module_path = GetOwnModulePath();
@@ -29,7 +28,7 @@ void SendConsoleReply(APlayerController* player, const MessageColor& color, fmt:
   if (player == nullptr || messenger == nullptr) {
     return;
   }
-  const FString text(fmt::format(pattern, std::forward<Args>(args)...).c_str());
+  const FString text(reply.c_str());
   messenger->SendColoredMessage(player, color, text);
 }
 
@@ -58,11 +57,11 @@ void ReloadSettingsConsole(APlayerController* player, FString* /*command*/, bool
   try {
     LoadSettings();
   } catch (const std::exception& error) {
-    SendConsoleReply(player, kRed, "Failed to reload config. ERROR: {}", error.what());
+    SendConsoleReply(player, kRed, fmt::format("Failed to reload config. ERROR: {}", error.what()));
     return;
   }
   WarnWhileNotJudging();
-  SendConsoleReply(player, kGreen, "Config Reloaded.");
+  SendConsoleReply(player, kGreen, fmt::format("Config Reloaded."));
 }
 
 void ReloadSettingsRcon(RCONClientConnection* connection, RCONPacket* packet, UWorld* /*world*/) {

@@ -57,7 +57,7 @@ if(NOT EXISTS "${root}/qorvelle-check.exe")
   endif()
 endif()
 foreach(needed qorvelle-check.html items/asa-items.txt items/README.md docs/admin-guide.md docs/config.schema.json
-               CHANGELOG.md README.md
+               CHANGELOG.md LICENSE README.md
                licences/spdlog.txt licences/fmt.txt licences/nlohmann-json.txt licences/utfcpp.txt)
   if(NOT EXISTS "${root}/${needed}")
     list(APPEND failures "${needed} is missing")
