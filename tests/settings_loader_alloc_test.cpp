@@ -43,6 +43,22 @@ namespace {
 
 using SettingsLoaderAllocTest = PluginTest;
 
+// One load whose allocation number n fails (none when the load makes fewer); true when it threw.
+bool LoadFailingAt(long n) {
+  // The library's own destructor allocates, and no one can catch what it
+  // throws; the document a load replaces is freed outside this test's reach.
+  settings_document = nullptr;
+  bool threw = false;
+  allocations_until_failure = n;
+  try {
+    LoadSettings();
+  } catch (const std::bad_alloc&) {
+    threw = true;
+  }
+  allocations_until_failure = -1;
+  return threw;
+}
+
 TEST_F(SettingsLoaderAllocTest, EveryAllocationThatFailsLeavesAllListsEmptyAndDebugAsItWas) {
   CreateLogger();
   WriteConfig(R"({"Whitelist": ["w1", "w2", "w3"], "Blacklist": ["b1", "b2", "b3"], "IgnoreList": ["i1", "i2"]})");
@@ -53,17 +69,7 @@ TEST_F(SettingsLoaderAllocTest, EveryAllocationThatFailsLeavesAllListsEmptyAndDe
       const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
       grind_settings = GrindSettings{true, {"old"}, {"old"}, {"old"}};
     }
-    // The library's own destructor allocates, and no one can catch what it
-    // throws; the document a load replaces is freed outside this test's reach.
-    settings_document = nullptr;
-    bool threw = false;
-    allocations_until_failure = n;
-    try {
-      LoadSettings();
-    } catch (const std::bad_alloc&) {
-      threw = true;
-    }
-    allocations_until_failure = -1;
+    const bool threw = LoadFailingAt(n);
     const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
     EXPECT_TRUE(grind_settings.debug);
     if (!threw) {
@@ -92,15 +98,7 @@ TEST_F(SettingsLoaderAllocTest, DebugReadBeforeALaterFailureStillCounts) {
       const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
       grind_settings = GrindSettings{};
     }
-    settings_document = nullptr;
-    bool threw = false;
-    allocations_until_failure = n;
-    try {
-      LoadSettings();
-    } catch (const std::bad_alloc&) {
-      threw = true;
-    }
-    allocations_until_failure = -1;
+    const bool threw = LoadFailingAt(n);
     const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
     if (!threw) {
       EXPECT_TRUE(grind_settings.debug);

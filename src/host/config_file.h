@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 struct ConfigFileRead {
   enum class Outcome {
@@ -12,6 +13,13 @@ struct ConfigFileRead {
   Outcome outcome = Outcome::Missing;
   std::string problem;  // Unreadable: why, in a few words ("Permission denied", "it is a folder")
   std::string bytes;    // Read: the whole file
+
+  static ConfigFileRead Unreadable(std::string why) {
+    ConfigFileRead read;
+    read.outcome = Outcome::Unreadable;
+    read.problem = std::move(why);
+    return read;
+  }
 };
 
 // Opens the file the host's narrow text names without blocking (a FIFO or a

@@ -51,13 +51,6 @@ class Descriptor {
   int fd_;
 };
 
-ConfigFileRead Unreadable(std::string problem) {
-  ConfigFileRead read;
-  read.outcome = ConfigFileRead::Outcome::Unreadable;
-  read.problem = std::move(problem);
-  return read;
-}
-
 }  // namespace
 
 ConfigFileRead ReadConfigFile(const std::string& host_text) {
@@ -67,25 +60,25 @@ ConfigFileRead ReadConfigFile(const std::string& host_text) {
       if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) {
         continue;
       }
-      return Unreadable(std::strerror(errno));
+      return ConfigFileRead::Unreadable(std::strerror(errno));
     }
     const Descriptor file(fd);
     struct stat before {};
     if (fstat(fd, &before) != 0) {
-      return Unreadable(std::strerror(errno));
+      return ConfigFileRead::Unreadable(std::strerror(errno));
     }
     if (S_ISDIR(before.st_mode)) {
-      return Unreadable("it is a folder, not a file");
+      return ConfigFileRead::Unreadable("it is a folder, not a file");
     }
     if (!S_ISREG(before.st_mode)) {
-      return Unreadable("it is not a regular file");
+      return ConfigFileRead::Unreadable("it is not a regular file");
     }
     ConfigFileRead read;
     std::string again;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       struct stat after {};
       if (!ReadAll(fd, read.bytes) || !ReadAll(fd, again) || fstat(fd, &after) != 0) {
-        return Unreadable(std::strerror(errno));
+        return ConfigFileRead::Unreadable(std::strerror(errno));
       }
       if (Same(before, after) && read.bytes == again && static_cast<off_t>(read.bytes.size()) == after.st_size) {
         read.outcome = ConfigFileRead::Outcome::Read;
@@ -93,7 +86,7 @@ ConfigFileRead ReadConfigFile(const std::string& host_text) {
       }
       before = after;
     }
-    return Unreadable("it kept changing while it was read");
+    return ConfigFileRead::Unreadable("it kept changing while it was read");
   }
   return {};
 }

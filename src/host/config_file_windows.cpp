@@ -57,13 +57,6 @@ bool ReadAll(HANDLE file, std::string& bytes) {
   }
 }
 
-ConfigFileRead Unreadable(std::string problem) {
-  ConfigFileRead read;
-  read.outcome = ConfigFileRead::Outcome::Unreadable;
-  read.problem = std::move(problem);
-  return read;
-}
-
 }  // namespace
 
 ConfigFileRead ReadConfigFile(const std::string& host_text) {
@@ -77,18 +70,18 @@ ConfigFileRead ReadConfigFile(const std::string& host_text) {
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {
         continue;
       }
-      return Unreadable(SystemMessage(error));
+      return ConfigFileRead::Unreadable(SystemMessage(error));
     }
     const Handle file(opened);
     BY_HANDLE_FILE_INFORMATION before{};
     if (!GetFileInformationByHandle(file.get(), &before)) {
-      return Unreadable(SystemMessage(GetLastError()));
+      return ConfigFileRead::Unreadable(SystemMessage(GetLastError()));
     }
     if ((before.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return Unreadable("it is a folder, not a file");
+      return ConfigFileRead::Unreadable("it is a folder, not a file");
     }
     if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-      return Unreadable("it is not a regular file");
+      return ConfigFileRead::Unreadable("it is not a regular file");
     }
     ConfigFileRead read;
     std::string again;
@@ -96,7 +89,7 @@ ConfigFileRead ReadConfigFile(const std::string& host_text) {
       BY_HANDLE_FILE_INFORMATION after{};
       if (!ReadAll(file.get(), read.bytes) || !ReadAll(file.get(), again) ||
           !GetFileInformationByHandle(file.get(), &after)) {
-        return Unreadable(SystemMessage(GetLastError()));
+        return ConfigFileRead::Unreadable(SystemMessage(GetLastError()));
       }
       const uint64_t size = (uint64_t{after.nFileSizeHigh} << 32) | after.nFileSizeLow;
       if (Same(before, after) && read.bytes == again && read.bytes.size() == size) {
@@ -105,7 +98,7 @@ ConfigFileRead ReadConfigFile(const std::string& host_text) {
       }
       before = after;
     }
-    return Unreadable("it kept changing while it was read");
+    return ConfigFileRead::Unreadable("it kept changing while it was read");
   }
   return {};
 }
