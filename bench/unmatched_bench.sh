@@ -5,6 +5,7 @@
 set -euo pipefail
 check="$1" repeat="${2:-3}"
 catalogue="$(dirname "$0")/../data/items/asa-items.txt"
+example="$(dirname "$0")/../examples/server/ArkApi/Plugins/Qorvelle/config.json"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for n in 10000 1000000; do
@@ -34,6 +35,7 @@ path="/Game/PrimalEarth/CoreBlueprints/Resources/PrimalItemResource_Element.Prim
 set +o pipefail  # yes(1) ends on a broken pipe
 for format in text json; do
   flag=$([ "$format" = json ] && echo --json || true)
-  peak=$( { yes "$path" | head -10000000 | /usr/bin/time -f %M "$check" --no-items $flag --config "$work/unmatched10000.json" - >/dev/null; } 2>&1 | tail -1)
+  # A file of a few entries, as a server has: the cost is the stream's, not the lists'.
+  peak=$( { yes "$path" | head -10000000 | /usr/bin/time -f %M "$check" --no-items $flag --config "$example" - >/dev/null; } 2>&1 | tail -1)
   echo "10,000,000 paths on standard input, $format: peak $((peak / 1024)) MB"
 done
