@@ -37,7 +37,11 @@ endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/items/asa-items.txt ${PROJECT_SOURCE_DIR}/data/items/README.md
         DESTINATION items)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/admin-guide.md ${PROJECT_SOURCE_DIR}/docs/config.schema.json DESTINATION docs)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/config.schema.json DESTINATION docs)
+# The guide's archive edition: no repository commands, the download's own shown.
+install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DGUIDE=${PROJECT_SOURCE_DIR}/docs/admin-guide.md
+                                      -DOUT=\${CMAKE_INSTALL_PREFIX}/docs/admin-guide.md
+                                      -P ${CMAKE_CURRENT_LIST_DIR}/archive_guide.cmake COMMAND_ERROR_IS_FATAL ANY)")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/examples DESTINATION docs)
 install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 # The web page, from the web build (scripts/package builds it first): the same check with nothing to install.

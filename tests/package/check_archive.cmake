@@ -1,5 +1,6 @@
 # An archive as an administrator gets it: unpacked into an empty folder outside the build tree, its qorvelle-check
-# says its version and gives the README's example output there, and nothing in it points back into the build.
+# says its version and gives the README's example output and its own guide's there, and nothing in it points back
+# into the build.
 # -DARCHIVE= -DVERSION= -DPAGE=<README.md with the example> -DBUILD_DIR= -DSOURCE_DIR= [-DEMULATOR=]
 cmake_minimum_required(VERSION 3.25)
 set(temp "$ENV{TMPDIR}")
@@ -42,6 +43,14 @@ if(NOT output STREQUAL shown)
   list(APPEND failures "qorvelle-check ${command} printed\n${output}${errors}instead of\n${shown}")
 endif()
 
+# Every qorvelle-check example of the archive's own guide, run from the unpacked folder as the guide says.
+execute_process(COMMAND ${CMAKE_COMMAND} -DPAGE=${root}/docs/admin-guide.md -DSOURCE_DIR=${root} -DCHECK=${check}
+                        "-DEMULATOR=${EMULATOR}" -P ${CMAKE_CURRENT_LIST_DIR}/../docs_examples.cmake
+                RESULT_VARIABLE guide_status OUTPUT_VARIABLE guide_output ERROR_VARIABLE guide_errors)
+if(NOT guide_status EQUAL 0)
+  list(APPEND failures "the archive's guide:\n${guide_output}${guide_errors}")
+endif()
+
 # Run paths, scripts or anything else that names the build or the sources.
 foreach(tree "${BUILD_DIR}" "${SOURCE_DIR}")
   execute_process(COMMAND grep -r -l -a -F "${tree}" . WORKING_DIRECTORY "${root}" OUTPUT_VARIABLE pointing)
@@ -69,4 +78,4 @@ if(failures)
   string(REPLACE ";" "\n" failures "${failures}")
   message(FATAL_ERROR "${name}:\n${failures}")
 endif()
-message(STATUS "${name}: unpacked, --version and the README's example hold, nothing points into the build")
+message(STATUS "${name}: unpacked, --version, the README's example and the guide's hold, nothing points into the build")
