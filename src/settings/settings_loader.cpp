@@ -1,9 +1,10 @@
 // The settings loader: the file's four keys read without the settings lock, then put in place under it.
 #include "settings/settings_loader.h"
 
+#include <istream>
 #include <mutex>
 #include <optional>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
 
@@ -30,6 +31,12 @@ void ReadList(const nlohmann::json& document, const char* key, std::vector<std::
     }
   }
 }
+
+// The bytes read, as the stream the library reads a file from, without a copy.
+class BytesStream : public std::streambuf {
+ public:
+  explicit BytesStream(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
+};
 
 // What one load has read so far. It goes in place under the settings lock once,
 // when the load has read everything or when it ends otherwise (a missing file, a
@@ -99,7 +106,8 @@ void LoadSettings() {
       return;
     }
     load.read = true;
-    std::istringstream stream(file.bytes);
+    BytesStream bytes(file.bytes);
+    std::istream stream(&bytes);
     stream >> load.document;
     if (load.document.is_object() && load.document.contains("Debug")) {
       load.debug = load.document.at("Debug").get<bool>();
