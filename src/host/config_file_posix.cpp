@@ -19,23 +19,51 @@ bool Same(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// The whole file from offset 0; false with errno set on a read error.
-bool ReadAll(int fd, std::string& bytes) {
-  bytes.clear();
-  char buffer[65536];
-  for (off_t offset = 0;;) {
-    const ssize_t n = pread(fd, buffer, sizeof buffer, offset);
+// Up to `size` bytes at `offset`; -1 with errno set on a read error.
+ssize_t ReadAt(int fd, char* into, std::size_t size, off_t offset) {
+  for (;;) {
+    const ssize_t n = pread(fd, into, size, offset);
+    if (n >= 0 || errno != EINTR) {
+      return n;
+    }
+  }
+}
+
+// The whole file from offset 0, into a string of the size fstat gave (grown if
+// the file grew); false with errno set on a read error.
+bool ReadAll(int fd, off_t size_hint, std::string& bytes) {
+  bytes.resize(static_cast<std::size_t>(size_hint) + 1);
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) {
+      bytes.resize(bytes.size() * 2);
+    }
+    const ssize_t n = ReadAt(fd, &bytes[have], bytes.size() - have, static_cast<off_t>(have));
     if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
       return false;
     }
     if (n == 0) {
+      bytes.resize(have);
       return true;
     }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    offset += n;
+    have += static_cast<std::size_t>(n);
+  }
+}
+
+// A second read from offset 0 that must give exactly `bytes`, compared a block at a time.
+bool ReadsTheSame(int fd, const std::string& bytes, bool& same) {
+  char block[65536];
+  for (std::size_t at = 0;;) {
+    const ssize_t n = ReadAt(fd, block, sizeof block, static_cast<off_t>(at));
+    if (n < 0) {
+      return false;
+    }
+    const auto got = static_cast<std::size_t>(n);
+    if (got == 0 || at + got > bytes.size() || std::memcmp(block, bytes.data() + at, got) != 0) {
+      same = got == 0 && at == bytes.size();
+      return true;
+    }
+    at += got;
   }
 }
 
@@ -74,13 +102,13 @@ ConfigFileRead ReadConfigFile(const std::string& host_text) {
       return ConfigFileRead::Unreadable("it is not a regular file");
     }
     ConfigFileRead read;
-    std::string again;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       struct stat after {};
-      if (!ReadAll(fd, read.bytes) || !ReadAll(fd, again) || fstat(fd, &after) != 0) {
+      bool same = false;
+      if (!ReadAll(fd, before.st_size, read.bytes) || !ReadsTheSame(fd, read.bytes, same) || fstat(fd, &after) != 0) {
         return ConfigFileRead::Unreadable(std::strerror(errno));
       }
-      if (Same(before, after) && read.bytes == again && static_cast<off_t>(read.bytes.size()) == after.st_size) {
+      if (Same(before, after) && same && static_cast<off_t>(read.bytes.size()) == after.st_size) {
         read.outcome = ConfigFileRead::Outcome::Read;
         return read;
       }
