@@ -32,6 +32,7 @@ TEST(HostFormTest, EveryFormAdministratorsCopyBecomesTheHostsForm) {
       {kElement + ".PrimalItemResource_Element_C", host, true},                    // the class path: "_C" cut
       {kElement + ".PrimalItemResource_Element", host, true},                      // no "_C": wrapped as it is
       {host, host, true},                                                          // already the host's form
+      {"Blueprint'/Game/A/B.B_C'", "Blueprint'/Game/A/B.B_C'", true},              // taken as the host gave it
       {"  \"" + host + "\"  ", host, true},                                        // as a spawn command quotes it
       {"BlueprintGeneratedClass'" + kElement + ".PrimalItemResource_Element_C'", host, true},
       {"/Game/A/B_C.B_C_C", "Blueprint'/Game/A/B_C.B_C'", true},                   // only the trailing "_C" goes
@@ -127,6 +128,7 @@ TEST(UnknownKeyTest, CloseToAKnownKey) {
   const Case cases[] = {
       {R"({"Whitlist": []})", "unknown key: the plugin ignores it; did you mean Whitelist?"},
       {R"({"BlackList ": []})", "unknown key: the plugin ignores it; did you mean Blacklist?"},
+      {R"({"Whitlst": []})", "unknown key: the plugin ignores it; did you mean Whitelist?"},  // two edits
       {R"({"whitelist": []})", "differs from \"Whitelist\" only in case: the plugin ignores it"},
       {R"({"Colour": []})", "unknown key: the plugin ignores it"},
   };

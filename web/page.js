@@ -78,7 +78,7 @@
     if (load.place) {
       var label = 'line ' + load.place.line + ': ';
       into.appendChild(el('pre', { 'class': 'place', text: label + load.place.text + '\n' +
-        ' '.repeat(label.length + Math.max(0, load.place.column - 1)) + '^' }));
+        ' '.repeat(label.length) + load.place.caret }));
       if (load.place.hint) { into.appendChild(el('p', { 'class': 'hint', text: 'Hint: ' + load.place.hint })); }
     }
     into.appendChild(el('p', { text: 'Debug: ' + report.debug + '; known items: ' + report.known_items }));

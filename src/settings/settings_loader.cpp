@@ -17,21 +17,6 @@ nlohmann::json settings_document;
 
 namespace {
 
-void ReadList(const nlohmann::json& document, const char* key, std::vector<std::string>& list) {
-  if (!document.is_object() || !document.contains(key)) {
-    return;
-  }
-  const nlohmann::json& value = document.at(key);
-  if (!value.is_array()) {
-    return;
-  }
-  for (const nlohmann::json& element : value) {
-    if (element.is_string()) {
-      list.push_back(element.get<std::string>());
-    }
-  }
-}
-
 // The bytes read, as the stream the library reads a file from, without a copy.
 class BytesStream : public std::streambuf {
  public:
@@ -84,7 +69,29 @@ class PendingLoad {
   bool in_place_ = false;
 };
 
+// The strings of the array under `key`, in order; anything else is skipped.
+void ReadList(const nlohmann::json& document, const char* key, std::vector<std::string>& list) {
+  if (!document.is_object() || !document.contains(key)) {
+    return;
+  }
+  const nlohmann::json& value = document.at(key);
+  if (!value.is_array()) {
+    return;
+  }
+  for (const nlohmann::json& element : value) {
+    if (element.is_string()) {
+      list.push_back(element.get<std::string>());
+    }
+  }
+}
+
 }  // namespace
+
+void ReadLists(const nlohmann::json& document, GrindSettings& lists) {
+  ReadList(document, "Whitelist", lists.whitelist);
+  ReadList(document, "Blacklist", lists.blacklist);
+  ReadList(document, "IgnoreList", lists.ignore_list);
+}
 
 // Evaluations during the read see the lists of the load before; they never wait
 // on the parse, and the reload waits only for evaluations already running.
@@ -112,9 +119,7 @@ void LoadSettings() {
     if (load.document.is_object() && load.document.contains("Debug")) {
       load.debug = load.document.at("Debug").get<bool>();
     }
-    ReadList(load.document, "Whitelist", load.lists.whitelist);
-    ReadList(load.document, "Blacklist", load.lists.blacklist);
-    ReadList(load.document, "IgnoreList", load.lists.ignore_list);
+    ReadLists(load.document, load.lists);
     load.complete = true;
     load.PutInPlace();
     PluginLog()->info("{} config file loaded.", kPluginName);

@@ -54,17 +54,22 @@ int Diff(const std::string& old_file, const std::string& new_file, const std::ve
          bool as_json) {
   std::optional<ScratchServer> old_scratch;
   std::optional<ScratchServer> new_scratch;
+  const auto unusable = [](const Loaded& loaded, const char* which) {
+    if (loaded.access_problem) {
+      std::cerr << "qorvelle-check: --diff " << which << ": " << *loaded.access_problem << "\n";
+    }
+    return loaded.access_problem.has_value();
+  };
   const Loaded before = Load("", old_file, old_scratch);
+  if (unusable(before, "OLD")) {
+    return 2;
+  }
   const CatalogueMatches old_matches = MatchCatalogue(grind_settings, items, before.positions);
   const Loaded after = Load("", new_file, new_scratch);
-  const CatalogueMatches new_matches = MatchCatalogue(grind_settings, items, after.positions);
-  for (const Loaded* loaded : {&before, &after}) {
-    if (loaded->access_problem) {
-      std::cerr << "qorvelle-check: --diff " << (loaded == &before ? "OLD" : "NEW") << ": " << *loaded->access_problem
-                << "\n";
-      return 2;
-    }
+  if (unusable(after, "NEW")) {
+    return 2;
   }
+  const CatalogueMatches new_matches = MatchCatalogue(grind_settings, items, after.positions);
   const bool failed = before.outcome == "failed" || after.outcome == "failed";
   const std::vector<EntryChange> added = Missing(new_matches, old_matches);
   const std::vector<EntryChange> removed = Missing(old_matches, new_matches);

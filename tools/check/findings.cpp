@@ -9,6 +9,7 @@
 #include "catalogue.h"
 #include "entry_automaton.h"
 #include "host_form.h"
+#include "settings/settings_loader.h"
 #include "standin.h"
 #include "verdict.h"
 
@@ -40,16 +41,6 @@ std::string Garbled(const std::string& bytes) {
     units.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
   }
   return standin::ToUtf8(units);
-}
-
-void ListIn(const json& document, const char* key, std::vector<std::string>& list) {
-  if (document.contains(key) && document.at(key).is_array()) {
-    for (const json& element : document.at(key)) {
-      if (element.is_string()) {
-        list.push_back(element.get<std::string>());
-      }
-    }
-  }
 }
 
 // The host cuts a class path's "_C": an entry that holds it where the cut was
@@ -126,16 +117,6 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-GrindSettings ListsIn(const json& document) {
-  GrindSettings lists;
-  if (document.is_object()) {
-    ListIn(document, "Whitelist", lists.whitelist);
-    ListIn(document, "Blacklist", lists.blacklist);
-    ListIn(document, "IgnoreList", lists.ignore_list);
-  }
-  return lists;
-}
-
 // Everything the plugin takes in silence, from the document it read and the file's bytes.
 std::vector<Finding> DocumentFindings(const json& document, const std::string& bytes) {
   std::vector<Finding> findings;
@@ -187,7 +168,8 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
   if (!document.is_object()) {
     return;
   }
-  const GrindSettings lists = ListsIn(document);
+  GrindSettings lists;
+  ReadLists(document, lists);
   const FilePositions positions = PositionsIn(document);
   const std::map<std::string, std::string> every_item = {
       {"Whitelist", "every item no blacklist entry matches becomes grindable"},

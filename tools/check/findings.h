@@ -23,10 +23,6 @@ std::string Quoted(const std::string& text);
 // About the document's shape, from the document the plugin read and the file's bytes.
 std::vector<Finding> DocumentFindings(const nlohmann::json& document, const std::string& bytes);
 
-// The lists as the loader reads them from this document (also where a later
-// step of the load fails, so that the entries are still looked at).
-GrindSettings ListsIn(const nlohmann::json& document);
-
 // About the entries, from the arrays of the document (positions are the file's).
 void EntryFindings(const nlohmann::json& document, std::vector<Finding>& findings);
 

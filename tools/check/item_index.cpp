@@ -3,11 +3,10 @@
 
 #include <algorithm>
 
+#include "grinding/candidate_scan.h"
 #include "standin.h"
 
 namespace {
-
-char16_t Fold(char16_t unit) { return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit; }
 
 uint64_t Run(const std::u16string& text, std::size_t i) {
   return (uint64_t{text[i]} << 32) | (uint64_t{text[i + 1]} << 16) | text[i + 2];
@@ -19,7 +18,7 @@ ItemIndex::ItemIndex(const std::vector<std::string>& items) {
   for (std::size_t k = 0; k < items.size(); ++k) {
     units_.push_back(standin::FromUtf8(items[k]));
     std::u16string folded = units_.back();
-    std::transform(folded.begin(), folded.end(), folded.begin(), Fold);
+    std::transform(folded.begin(), folded.end(), folded.begin(), candidate_scan::FoldAsciiLetter);
     for (std::size_t i = 0; i + 2 < folded.size(); ++i) {
       std::vector<uint32_t>& holders = with_run_[Run(folded, i)];
       if (holders.empty() || holders.back() != k) {
@@ -36,7 +35,7 @@ std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const
     if (byte == '\0') {
       break;
     }
-    wanted.push_back(Fold(static_cast<char16_t>(static_cast<unsigned char>(byte))));
+    wanted.push_back(candidate_scan::FoldAsciiLetter(static_cast<char16_t>(static_cast<unsigned char>(byte))));
   }
   std::vector<std::size_t> holding;
   const auto holds = [&](std::size_t k) {

@@ -12,6 +12,7 @@
 #include "catalogue.h"
 #include "config_load.h"
 #include "diff.h"
+#include "find.h"
 #include "findings.h"
 #include "grinding/grind_rules.h"
 #include "host_form.h"
@@ -109,33 +110,6 @@ Verdict JudgeText(const std::string& text, const FilePositions& positions) {
         "judged as it is";
   }
   return v;
-}
-
-// --find TEXT: the known items TEXT would catch as an entry.
-int Find(const std::string& text, const std::vector<std::string>& items, bool as_json) {
-  standin::Reset();
-  standin::SetRecording(false);
-  std::vector<std::string> found;
-  for (const std::string& item : items) {
-    const FString path = standin::HostString(standin::FromUtf8(item));
-    if (EntryMatchesPath(text, path)) {
-      found.push_back(item);
-    }
-  }
-  if (as_json) {
-    std::cout << nlohmann::json(
-                     {{"find", text}, {"known_items", items.size()}, {"count", found.size()}, {"items", found}})
-                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-              << "\n";
-  } else {
-    std::string out = "find " + Quoted(text) + ": " + std::to_string(found.size()) + " of " +
-                      std::to_string(items.size()) + " known items\n";
-    for (const std::string& item : found) {
-      out += "  " + item + "\n";
-    }
-    std::cout << Printable(out);
-  }
-  return found.empty() ? 1 : 0;
 }
 
 int Run(int argc, char** argv) {

@@ -110,6 +110,7 @@ void ReportPrinter::Head() {
     report["load"]["place"] = {{"line", r_.parse_place->line},
                                {"column", r_.parse_place->column},
                                {"text", r_.parse_place->text},
+                               {"caret", r_.parse_place->caret},
                                {"hint", r_.parse_place->hint}};
   }
   for (const LogLine& line : r_.load_lines) {
@@ -260,8 +261,10 @@ void ReportPrinter::Text() {
   }
   if (r_.findings.size() > 3) {
     out << "findings by kind:";
+    const char* separator = " ";
     for (const auto& [kind, count] : counts) {
-      out << " " << kind << " " << count << (&kind == &counts.rbegin()->first ? "" : ",");
+      out << separator << kind << " " << count;
+      separator = ", ";
     }
     out << "\n";
   }

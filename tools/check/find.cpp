@@ -1,0 +1,37 @@
+// The catalogue searched as an entry would search it: each known item's path through EntryMatchesPath.
+#include "find.h"
+
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "findings.h"
+#include "grinding/grind_rules.h"
+#include "report.h"
+#include "standin.h"
+
+int Find(const std::string& text, const std::vector<std::string>& items, bool as_json) {
+  standin::Reset();
+  standin::SetRecording(false);
+  std::vector<std::string> found;
+  for (const std::string& item : items) {
+    const FString path = standin::HostString(standin::FromUtf8(item));
+    if (EntryMatchesPath(text, path)) {
+      found.push_back(item);
+    }
+  }
+  if (as_json) {
+    std::cout << nlohmann::json(
+                     {{"find", text}, {"known_items", items.size()}, {"count", found.size()}, {"items", found}})
+                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << "\n";
+  } else {
+    std::string out = "find " + Quoted(text) + ": " + std::to_string(found.size()) + " of " +
+                      std::to_string(items.size()) + " known items\n";
+    for (const std::string& item : found) {
+      out += "  " + item + "\n";
+    }
+    std::cout << Printable(out);
+  }
+  return found.empty() ? 1 : 0;
+}
