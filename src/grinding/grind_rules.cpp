@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "grinding/candidate_scan.h"
 #include "host/host_api.h"
@@ -57,13 +58,14 @@ class NarrowPath {
   const char* text_ = nullptr;
 };
 
-bool AnyEntryMatches(const std::vector<std::string>& list, const FString& path) {
-  for (const std::string& entry : list) {
-    if (EntryMatchesPath(entry, path)) {
-      return true;
+// The place of the first entry of `list` that matches, or nothing.
+std::optional<std::size_t> FirstMatch(const std::vector<std::string>& list, const FString& path) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (EntryMatchesPath(list[i], path)) {
+      return i;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -91,36 +93,39 @@ bool EntryMatchesPath(const std::string& entry, const FString& path) {
   });
 }
 
+const char* GrindListKey(GrindList list) { return kGrindLists[static_cast<int>(list)].key; }
+
+GrindDecision Decide(const GrindSettings& settings, const FString& path) {
+  if (const std::optional<std::size_t> i = FirstMatch(settings.blacklist, path)) {
+    return {GrindVerdict::ForcePrevent, GrindList::Blacklist, *i};
+  }
+  if (!settings.whitelist.empty()) {
+    if (const std::optional<std::size_t> i = FirstMatch(settings.whitelist, path)) {
+      return {GrindVerdict::Allow, GrindList::Whitelist, *i};
+    }
+    return {GrindVerdict::Unchanged, std::nullopt, 0};
+  }
+  if (const std::optional<std::size_t> i = FirstMatch(settings.ignore_list, path)) {
+    return {GrindVerdict::Unchanged, GrindList::IgnoreList, *i};
+  }
+  return {GrindVerdict::Allow, std::nullopt, 0};
+}
+
 GrindVerdict EvaluateGrindRules(const FString& path, const std::function<bool()>& read_force_prevent) {
   const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
-  const GrindSettings& settings = grind_settings;
-
-  if (AnyEntryMatches(settings.blacklist, path)) {
-    if (settings.debug) {
-      PluginLog()->info("Item {} is in the blacklist. Preventing grinding.", NarrowPath(path).c_str());
-    }
-    return GrindVerdict::ForcePrevent;
+  const GrindDecision decision = Decide(grind_settings, path);
+  if (!grind_settings.debug) {
+    return decision.verdict;
   }
-
-  if (!settings.whitelist.empty()) {
-    if (AnyEntryMatches(settings.whitelist, path)) {
-      if (settings.debug) {
-        PluginLog()->info("Item {} is in the whitelist. Allowing grinding.", NarrowPath(path).c_str());
-      }
-      return GrindVerdict::Allow;
-    }
-    return GrindVerdict::Unchanged;
-  }
-
-  if (AnyEntryMatches(settings.ignore_list, path)) {
-    if (settings.debug) {
-      const bool grindable = !read_force_prevent();
-      PluginLog()->info("Item {} is in the ignore list. Grindable: {}", NarrowPath(path).c_str(), grindable);
-    }
-    return GrindVerdict::Unchanged;
-  }
-  if (settings.debug) {
+  if (decision.verdict == GrindVerdict::ForcePrevent) {
+    PluginLog()->info("Item {} is in the blacklist. Preventing grinding.", NarrowPath(path).c_str());
+  } else if (decision.list == GrindList::Whitelist) {
+    PluginLog()->info("Item {} is in the whitelist. Allowing grinding.", NarrowPath(path).c_str());
+  } else if (decision.list == GrindList::IgnoreList) {
+    const bool grindable = !read_force_prevent();
+    PluginLog()->info("Item {} is in the ignore list. Grindable: {}", NarrowPath(path).c_str(), grindable);
+  } else if (decision.verdict == GrindVerdict::Allow) {
     PluginLog()->info("Item {} is not in the ignore list. Allowing grinding.", NarrowPath(path).c_str());
   }
-  return GrindVerdict::Allow;
+  return decision.verdict;
 }

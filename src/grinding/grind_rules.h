@@ -1,8 +1,11 @@
 // The grinding decision for one item: its blueprint path against the three lists.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grinding/settings_lock.h"
@@ -17,6 +20,46 @@ struct GrindSettings {
 
 enum class GrindVerdict { ForcePrevent, Allow, Unchanged };
 
+enum class GrindList { Whitelist, Blacklist, IgnoreList };
+
+// The three lists as config.json names them, in the order the file's keys are read.
+struct GrindListInfo {
+  GrindList list;
+  const char* key;
+  std::vector<std::string> GrindSettings::*entries;
+};
+inline constexpr GrindListInfo kGrindLists[] = {
+    {GrindList::Whitelist, "Whitelist", &GrindSettings::whitelist},
+    {GrindList::Blacklist, "Blacklist", &GrindSettings::blacklist},
+    {GrindList::IgnoreList, "IgnoreList", &GrindSettings::ignore_list},
+};
+const char* GrindListKey(GrindList list);
+inline const std::vector<std::string>& EntriesOf(const GrindSettings& settings, GrindList list) {
+  return settings.*kGrindLists[static_cast<int>(list)].entries;
+}
+inline std::vector<std::string>& EntriesOf(GrindSettings& settings, GrindList list) {
+  return settings.*kGrindLists[static_cast<int>(list)].entries;
+}
+
+// What of an entry counts when it is matched: the host widens it as a C string,
+// so it ends at its first NUL.
+inline std::string_view CountedEntry(const std::string& entry) {
+  return std::string_view(entry).substr(0, entry.find('\0'));
+}
+
+// A verdict and what decided it: the list and the place in it of the first
+// entry that matched, none when no entry decided (nothing matched, or the
+// whitelist has entries and none matched).
+struct GrindDecision {
+  GrindVerdict verdict = GrindVerdict::Allow;
+  std::optional<GrindList> list;
+  std::size_t index = 0;
+};
+
+// The rules alone, over any settings: blacklist first, then the whitelist while
+// it has entries, else the ignore list. Writes nothing and takes no lock.
+GrindDecision Decide(const GrindSettings& settings, const FString& path);
+
 // The one instance, read by every evaluation and refilled in place by the loader.
 extern GrindSettings grind_settings;
 // Keeps a reload from changing the lists under an evaluation: evaluations share
@@ -26,6 +69,7 @@ extern SettingsLock grind_settings_mutex;
 // True when `entry` (up to its first NUL) occurs in `path`, ASCII letters folded.
 bool EntryMatchesPath(const std::string& entry, const FString& path);
 
+// Decide over the process-wide settings, under their lock, with the debug lines.
 // `read_force_prevent` is called at most once, only for the debug line of an
 // ignore-list match.
 GrindVerdict EvaluateGrindRules(const FString& path, const std::function<bool()>& read_force_prevent);

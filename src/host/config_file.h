@@ -1,6 +1,7 @@
 // Reading the settings file from one handle: what was opened is what is read, and only while it holds still.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -22,9 +23,13 @@ struct ConfigFileRead {
   }
 };
 
-// Opens the file the host's narrow text names without blocking (a FIFO or a
+// Opens `file` without blocking (a FIFO or a
 // device is never waited on), checks that what was opened is a regular file,
 // and reads it from that handle twice: the two reads and the file's size, times
 // and identity around them must agree, else it is read again, a few times at
-// most, before it counts as unreadable. Throws only what allocation throws.
+// most, before it counts as unreadable. Missing only when no such file is there
+// (nor a folder on its way). Throws only what allocation throws.
+ConfigFileRead ReadConfigFileAt(const std::filesystem::path& file);
+
+// The first of the host's narrow text's readings that names something there.
 ConfigFileRead ReadConfigFile(const std::string& host_text);

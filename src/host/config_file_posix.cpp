@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "host/config_file.h"
-#include "host/narrow_path.h"
 
 namespace {
 
@@ -81,12 +80,12 @@ class Descriptor {
 
 }  // namespace
 
-ConfigFileRead ReadConfigFile(const std::string& host_text) {
-  for (const std::filesystem::path& reading : NarrowPathReadings(host_text)) {
-    const int fd = open(reading.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+ConfigFileRead ReadConfigFileAt(const std::filesystem::path& path) {
+  {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-      if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) {
-        continue;
+      if (errno == ENOENT || errno == ENOTDIR) {
+        return {};
       }
       return ConfigFileRead::Unreadable(std::strerror(errno));
     }
@@ -108,7 +107,9 @@ ConfigFileRead ReadConfigFile(const std::string& host_text) {
       if (!ReadAll(fd, before.st_size, read.bytes) || !ReadsTheSame(fd, read.bytes, same) || fstat(fd, &after) != 0) {
         return ConfigFileRead::Unreadable(std::strerror(errno));
       }
-      if (Same(before, after) && same && static_cast<off_t>(read.bytes.size()) == after.st_size) {
+      // A file of the kernel's (/proc) tells size 0 and still has bytes: two equal reads are what count there.
+      const bool sized = static_cast<off_t>(read.bytes.size()) == after.st_size || after.st_size == 0;
+      if (Same(before, after) && same && sized) {
         read.outcome = ConfigFileRead::Outcome::Read;
         return read;
       }
@@ -116,5 +117,4 @@ ConfigFileRead ReadConfigFile(const std::string& host_text) {
     }
     return ConfigFileRead::Unreadable("it kept changing while it was read");
   }
-  return {};
 }

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include "host/config_file.h"
-#include "host/narrow_path.h"
 
 namespace {
 
@@ -59,16 +58,16 @@ bool ReadAll(HANDLE file, std::string& bytes) {
 
 }  // namespace
 
-ConfigFileRead ReadConfigFile(const std::string& host_text) {
-  for (const std::filesystem::path& reading : NarrowPathReadings(host_text)) {
+ConfigFileRead ReadConfigFileAt(const std::filesystem::path& file_path) {
+  {
     // Backup semantics open a folder too, so that it can be named as one.
     const HANDLE opened =
-        CreateFileW(reading.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        CreateFileW(file_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {
-        continue;
+        return {};
       }
       return ConfigFileRead::Unreadable(SystemMessage(error));
     }
@@ -100,5 +99,4 @@ ConfigFileRead ReadConfigFile(const std::string& host_text) {
     }
     return ConfigFileRead::Unreadable("it kept changing while it was read");
   }
-  return {};
 }

@@ -3,12 +3,10 @@
 
 #include <istream>
 #include <mutex>
-#include <optional>
+#include <new>
 #include <streambuf>
-#include <string>
 #include <utility>
 
-#include "grinding/grind_rules.h"
 #include "host/config_file.h"
 #include "host/host_api.h"
 #include "log/plugin_log.h"
@@ -23,12 +21,36 @@ class BytesStream : public std::streambuf {
   explicit BytesStream(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
 };
 
-// What one load has read so far. It goes in place under the settings lock once,
-// when the load has read everything or when it ends otherwise (a missing file, a
-// failure, an exception on the way); in that case the lists go empty, and a
-// "Debug" already read still counts, as it would in place. Under the lock
-// everything is swapped, never copied or freed: what it replaces is freed after
-// the lock is let go, with this object.
+// Fills `load` from what was read as far as it gets: an exception of the library
+// leaves what was read before it (the bytes, a "Debug") and the lists unfilled.
+void ReadSettings(ConfigFileRead file, SettingsLoad& load) {
+  if (file.outcome == ConfigFileRead::Outcome::Missing) {
+    load.outcome = LoadOutcome::Missing;
+    return;
+  }
+  if (file.outcome == ConfigFileRead::Outcome::Unreadable) {
+    load.outcome = LoadOutcome::Unreadable;
+    load.problem = std::move(file.problem);
+    return;
+  }
+  load.bytes = std::move(file.bytes);
+  load.read = true;
+  BytesStream bytes(load.bytes);
+  std::istream stream(&bytes);
+  stream >> load.document;
+  if (load.document.is_object() && load.document.contains("Debug")) {
+    load.debug = load.document.at("Debug").get<bool>();
+  }
+  ReadLists(load.document, load.lists);
+  load.outcome = LoadOutcome::Loaded;
+}
+
+// Puts a load in place under the settings lock once, when it has read
+// everything or when it ends otherwise (a missing file, a failure, an
+// exception on the way); in that case the lists go empty, and a "Debug" already
+// read still counts, as it would in place. Under the lock everything is swapped,
+// never copied or freed: what it replaces is freed after the lock is let go,
+// with this object.
 class PendingLoad {
  public:
   // NOLINTNEXTLINE(bugprone-exception-escape): only the library's document may throw here, before any change.
@@ -37,32 +59,28 @@ class PendingLoad {
   PendingLoad& operator=(const PendingLoad&) = delete;
   ~PendingLoad() { PutInPlace(); }
 
-  nlohmann::json document;
-  bool read = false;  // the file was opened and its reading begun
-  std::optional<bool> debug;
-  GrindSettings lists;
-  bool complete = false;
+  SettingsLoad load;
 
   void PutInPlace() noexcept {
     if (in_place_) {
       return;
     }
     in_place_ = true;
-    if (!complete) {
-      lists.whitelist.clear();
-      lists.blacklist.clear();
-      lists.ignore_list.clear();
+    if (load.outcome != LoadOutcome::Loaded) {
+      load.lists.whitelist.clear();
+      load.lists.blacklist.clear();
+      load.lists.ignore_list.clear();
     }
     const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
-    if (read) {
-      settings_document.swap(document);
+    if (load.read) {
+      settings_document.swap(load.document);
     }
-    if (debug.has_value()) {
-      grind_settings.debug = *debug;
+    if (load.debug.has_value()) {
+      grind_settings.debug = *load.debug;
     }
-    grind_settings.whitelist.swap(lists.whitelist);
-    grind_settings.blacklist.swap(lists.blacklist);
-    grind_settings.ignore_list.swap(lists.ignore_list);
+    grind_settings.whitelist.swap(load.lists.whitelist);
+    grind_settings.blacklist.swap(load.lists.blacklist);
+    grind_settings.ignore_list.swap(load.lists.ignore_list);
   }
 
  private:
@@ -85,47 +103,87 @@ void ReadList(const nlohmann::json& document, const char* key, std::vector<std::
   }
 }
 
+void LogFailure(const char* what) {
+  PluginLog()->error("Config file is corrupted. ERROR: {}", what);
+  PluginLog()->warn("Falling back to default settings due to corruption.");
+}
+
+void LogUnfailed(const SettingsLoad& load) {
+  if (load.outcome == LoadOutcome::Missing) {
+    PluginLog()->warn("{} config file not found. Using default settings.", kPluginName);
+  } else if (load.outcome == LoadOutcome::Unreadable) {
+    PluginLog()->warn("{} config file cannot be read ({}). Using default settings.", kPluginName, load.problem);
+  } else if (load.outcome == LoadOutcome::Loaded) {
+    PluginLog()->info("{} config file loaded.", kPluginName);
+  }
+}
+
+LoadFailure FailureOf(const std::exception& error) {
+  LoadFailure failure;
+  failure.text = error.what();
+  if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&error)) {
+    failure.kind = LoadFailure::Kind::Parse;
+    failure.byte = parse->byte;
+  } else if (dynamic_cast<const nlohmann::json::type_error*>(&error) != nullptr) {
+    failure.kind = LoadFailure::Kind::Type;
+  } else if (dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr) {
+    failure.kind = LoadFailure::Kind::OutOfRange;
+  } else if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+    failure.kind = LoadFailure::Kind::OutOfMemory;
+  }
+  if (const auto* library = dynamic_cast<const nlohmann::json::exception*>(&error)) {
+    failure.id = library->id;
+  }
+  return failure;
+}
+
 }  // namespace
 
+std::string ConfigPathIn(const std::string& server_dir) {
+  return server_dir + "/ArkApi/Plugins/" + kPluginName + "/config.json";
+}
+
 void ReadLists(const nlohmann::json& document, GrindSettings& lists) {
-  ReadList(document, "Whitelist", lists.whitelist);
-  ReadList(document, "Blacklist", lists.blacklist);
-  ReadList(document, "IgnoreList", lists.ignore_list);
+  for (const GrindListInfo& list : kGrindLists) {
+    ReadList(document, list.key, lists.*list.entries);
+  }
+}
+
+SettingsLoad LoadSettingsFrom(const std::filesystem::path& file) {
+  SettingsLoad load;
+  try {
+    ReadSettings(ReadConfigFileAt(file), load);
+  } catch (const std::exception& error) {
+    load.outcome = LoadOutcome::Failed;
+    load.failure = FailureOf(error);
+    load.lists = GrindSettings{};
+  }
+  load.lists.debug = load.debug.value_or(false);
+  return load;
+}
+
+void LogSettingsLoad(const SettingsLoad& load) {
+  if (load.outcome == LoadOutcome::Failed) {
+    LogFailure(load.failure.text.c_str());
+  } else {
+    LogUnfailed(load);
+  }
 }
 
 // Evaluations during the read see the lists of the load before; they never wait
 // on the parse, and the reload waits only for evaluations already running.
 void LoadSettings() {
-  PendingLoad load;
-
-  const std::string path = AsaApi::Tools::GetCurrentDir() + "/ArkApi/Plugins/" + kPluginName + "/config.json";
-
+  PendingLoad pending;
   try {
     // Opened once and read from that handle, so a file swapped or rewritten
     // meanwhile is never half one file and half another.
-    ConfigFileRead file = ReadConfigFile(path);
-    if (file.outcome == ConfigFileRead::Outcome::Missing) {
-      PluginLog()->warn("{} config file not found. Using default settings.", kPluginName);
-      return;
-    }
-    if (file.outcome == ConfigFileRead::Outcome::Unreadable) {
-      PluginLog()->warn("{} config file cannot be read ({}). Using default settings.", kPluginName, file.problem);
-      return;
-    }
-    load.read = true;
-    BytesStream bytes(file.bytes);
-    std::istream stream(&bytes);
-    stream >> load.document;
-    if (load.document.is_object() && load.document.contains("Debug")) {
-      load.debug = load.document.at("Debug").get<bool>();
-    }
-    ReadLists(load.document, load.lists);
-    load.complete = true;
-    load.PutInPlace();
-    PluginLog()->info("{} config file loaded.", kPluginName);
+    ReadSettings(ReadConfigFile(ConfigPathIn(AsaApi::Tools::GetCurrentDir())), pending.load);
   } catch (const std::exception& error) {
-    PluginLog()->error("Config file is corrupted. ERROR: {}", error.what());
-    PluginLog()->warn("Falling back to default settings due to corruption.");
+    LogFailure(error.what());
     throw;
   }
+  if (pending.load.outcome == LoadOutcome::Loaded) {
+    pending.PutInPlace();
+  }
+  LogUnfailed(pending.load);
 }

@@ -1,17 +1,60 @@
 // Loading the grinding settings from the plugin's config.json.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
+
+#include "grinding/grind_rules.h"
 
 // The last document read from config.json; null until the first read.
 extern nlohmann::json settings_document;
 
-struct GrindSettings;
+enum class LoadOutcome {
+  Loaded,
+  Missing,     // nothing there: the lists stay empty
+  Unreadable,  // something there gives no file's bytes: the lists stay empty
+  Failed,      // the bytes were read and the library threw: the lists go empty
+};
+
+// Why a load failed, from the exception the library threw.
+struct LoadFailure {
+  enum class Kind { Parse, Type, OutOfRange, OutOfMemory, Other };
+  Kind kind = Kind::Other;
+  int id = 0;                       // the library's exception id, 0 for others
+  std::string text;                 // what(), as the plugin logs it
+  std::optional<std::size_t> byte;  // Parse: the count of bytes read when the parser stopped
+};
+
+// One load as a value: what the plugin would log, hold and have read.
+struct SettingsLoad {
+  LoadOutcome outcome = LoadOutcome::Missing;
+  std::string problem;        // Unreadable: why, in a few words
+  LoadFailure failure;        // Failed
+  std::string bytes;          // every byte read (Loaded, Failed)
+  bool read = false;          // the file's bytes were read and their parse begun
+  nlohmann::json document;    // as parsed; whole only when the parse ended without an error
+  std::optional<bool> debug;  // "Debug" when it was read, even if the load failed after it
+  GrindSettings lists;        // the lists the plugin would hold: empty unless Loaded
+};
+
+// The settings file inside a server folder, where the plugin looks for it.
+std::string ConfigPathIn(const std::string& server_dir);
 
 // Appends the entries of the document's three lists as the loader reads them:
 // the string elements of each array, in order; a missing key, a value that is
 // no array, or a document that is no object gives none.
 void ReadLists(const nlohmann::json& document, GrindSettings& lists);
+
+// `file` read and parsed as the plugin reads its own, with nothing logged and
+// nothing put in place. Throws only what allocation throws outside the parse.
+SettingsLoad LoadSettingsFrom(const std::filesystem::path& file);
+
+// The lines the plugin logs for that load, as LoadSettings logs them.
+void LogSettingsLoad(const SettingsLoad& load);
 
 // Refills the settings from <current dir>/ArkApi/Plugins/Qorvelle/config.json. A
 // missing file leaves the lists empty and returns; an unusable one logs, empties
