@@ -1,5 +1,6 @@
 // qorvelle-check's own rules: the host's form of a path, the word pieces of class names, the typo index against a
 // plain scan of every name, and where a parse error points.
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "host_form.h"
 #include "load_failure.h"
 #include "nearest_names.h"
+#include "settings/settings_loader.h"
 #include "word_pieces.h"
 
 namespace {
@@ -160,21 +162,27 @@ TEST(ParseErrorPlaceTest, LineCaretAndHint) {
       {"", 1, "", "^", "the file is empty: {} is the smallest valid file"},
   };
   // clang-format on
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("check_pieces_test-" + std::to_string(std::random_device{}()) + ".json");
   for (const Case& c : cases) {
-    std::string error;
-    try {
-      const nlohmann::json value = nlohmann::json::parse(c.bytes);
-      static_cast<void>(value);
-    } catch (const nlohmann::json::parse_error& e) {
-      error = e.what();
-    }
-    const std::optional<ParsePlace> place = ParseErrorPlace(error, c.bytes);
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    // Through the loader's own read, as the tool gets it.
+    const SettingsLoad load = LoadSettingsFrom(file);
+    ASSERT_EQ(load.outcome, LoadOutcome::Failed);
+    ASSERT_EQ(load.failure.kind, LoadFailure::Kind::Parse);
+    const std::string& error = load.failure.text;
+    const std::optional<ParsePlace> place = ParseErrorPlace(load.failure, load.bytes);
     ASSERT_TRUE(place.has_value()) << error;
+    // The place counted from the bytes is the one the library's message names.
+    EXPECT_NE(error.find("at line " + std::to_string(place->line) + ", column " + std::to_string(place->column) + ":"),
+              std::string::npos)
+        << error;
     EXPECT_EQ(place->line, c.line) << error;
     EXPECT_EQ(place->text, c.text) << error;
     EXPECT_EQ(place->caret, c.caret) << error;
     EXPECT_EQ(place->hint, c.hint) << error;
   }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -96,19 +96,8 @@ bool EntryMatchesPath(const std::string& entry, const FString& path) {
 const char* GrindListKey(GrindList list) { return kGrindLists[static_cast<int>(list)].key; }
 
 GrindDecision Decide(const GrindSettings& settings, const FString& path) {
-  if (const std::optional<std::size_t> i = FirstMatch(settings.blacklist, path)) {
-    return {GrindVerdict::ForcePrevent, GrindList::Blacklist, *i};
-  }
-  if (!settings.whitelist.empty()) {
-    if (const std::optional<std::size_t> i = FirstMatch(settings.whitelist, path)) {
-      return {GrindVerdict::Allow, GrindList::Whitelist, *i};
-    }
-    return {GrindVerdict::Unchanged, std::nullopt, 0};
-  }
-  if (const std::optional<std::size_t> i = FirstMatch(settings.ignore_list, path)) {
-    return {GrindVerdict::Unchanged, GrindList::IgnoreList, *i};
-  }
-  return {GrindVerdict::Allow, std::nullopt, 0};
+  return DecideWith(!settings.whitelist.empty(),
+                    [&](GrindList list) { return FirstMatch(EntriesOf(settings, list), path); });
 }
 
 GrindVerdict EvaluateGrindRules(const FString& path, const std::function<bool()>& read_force_prevent) {

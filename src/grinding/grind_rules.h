@@ -56,8 +56,28 @@ struct GrindDecision {
   std::size_t index = 0;
 };
 
-// The rules alone, over any settings: blacklist first, then the whitelist while
-// it has entries, else the ignore list. Writes nothing and takes no lock.
+// The rules over any way of finding the first entry of a list that matches:
+// blacklist first, then the whitelist while it has entries, else the ignore
+// list. `first_match(list)` is asked only for the lists the rules reach, in
+// that order.
+template <typename FirstMatch>
+GrindDecision DecideWith(bool whitelist_has_entries, FirstMatch&& first_match) {
+  if (const std::optional<std::size_t> i = first_match(GrindList::Blacklist)) {
+    return {GrindVerdict::ForcePrevent, GrindList::Blacklist, *i};
+  }
+  if (whitelist_has_entries) {
+    if (const std::optional<std::size_t> i = first_match(GrindList::Whitelist)) {
+      return {GrindVerdict::Allow, GrindList::Whitelist, *i};
+    }
+    return {GrindVerdict::Unchanged, std::nullopt, 0};
+  }
+  if (const std::optional<std::size_t> i = first_match(GrindList::IgnoreList)) {
+    return {GrindVerdict::Unchanged, GrindList::IgnoreList, *i};
+  }
+  return {GrindVerdict::Allow, std::nullopt, 0};
+}
+
+// The rules over `settings`, matched with EntryMatchesPath. Writes nothing and takes no lock.
 GrindDecision Decide(const GrindSettings& settings, const FString& path);
 
 // The one instance, read by every evaluation and refilled in place by the loader.

@@ -3,6 +3,7 @@
 # A script line "# args: ..." adds options; "-" among them feeds the script on standard input.
 # A line "# server-dir: NAME" runs the server in the folder NAME inside the work folder (UTF-8).
 # Under an emulator, NAME.windows.out stands in for NAME.out where the platforms differ.
+# With QORVELLE_UPDATE=1 in the environment, the output is written to the expected file instead.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -41,6 +42,11 @@ string(REPLACE "\r\n" "\n" output "${output}")
 string(REGEX REPLACE "(^|\n)[0-9][0-9]/[0-9][0-9]/[0-9][0-9] [0-9][0-9]:[0-9][0-9] " "\\1MM/DD/YY HH:MM " output
        "${output}")
 string(APPEND output "exit: ${status}\n")
+if("$ENV{QORVELLE_UPDATE}" STREQUAL "1")
+  file(WRITE ${EXPECTED} "${output}")
+  file(REMOVE_RECURSE ${WORK_DIR})
+  return()
+endif()
 file(READ ${EXPECTED} expected)
 
 if(NOT output STREQUAL expected)

@@ -34,8 +34,11 @@ snapshot() { (cd "$sandbox" && find . -printf '%p %y %s %T@\n' | sort) ; ls -A "
 
 # name | expected exit | what the output says (standard output or error; - for nothing) | command, run in $sandbox
 rows=(
-  "check: TMPDIR a missing folder|2|temp|TMPDIR=$sandbox/missing \"$check\" --config config.json"
-  "check: TMPDIR a file|2|temp|TMPDIR=$sandbox/a-file \"$check\" --config config.json"
+  "check: TMPDIR a missing folder changes nothing|0|load: loaded|TMPDIR=$sandbox/missing \"$check\" --no-items --config config.json"
+  "check: a folder as --items|2|the item list folder is a folder, not a file|\"$check\" --no-items --items folder --config config.json"
+  "check: a device as --items|2|the item list /dev/null is a device, not a file|\"$check\" --no-items --items /dev/null --config config.json"
+  "check: a folder as standard input|2|standard input cannot be read|\"$check\" --no-items --config config.json - < folder"
+  "check: a path longer than the system allows|1|cannot be read (File name too long)|\"$check\" --no-items --config \"$(printf 'a%.0s' $(seq 1 300)).json\""
   "check: working folder deleted|2|current path|mkdir \"$work/gone\" && cd \"$work/gone\" && rmdir \"$work/gone\" && exec \"$check\""
   "check: a file as PATH|64|did you mean --config config.json|\"$check\" --server-dir server config.json"
   "check: PATH not UTF-8 (overlong /)|64|not valid UTF-8|\"$check\" --server-dir server \$'/Game\xC0\xAFx'"
@@ -67,7 +70,7 @@ fi
 if [ "$(id -u)" -ne 0 ] || [ -n "$as_user" ]; then
   rows+=(
     "check: a file that cannot be read|1|cannot be read|$as_user \"$check\" --server-dir locked"
-    "check: a temp folder that cannot be written|2|Permission denied|$as_user env TMPDIR=\"$sandbox/read-only-tmp\" \"$check\" --config config.json"
+    "check: a temp folder that cannot be written changes nothing|0|load: loaded|$as_user env TMPDIR=\"$sandbox/read-only-tmp\" \"$check\" --no-items --config config.json"
   )
 else
   echo "skipped: the permission rows (root, and nobody cannot reach $work)"
@@ -96,18 +99,19 @@ for row in "${rows[@]}"; do
   fi
 done
 
-# An interrupt while --config is being read: the scratch folder goes with the tool.
+# The tool reads --config where it is and writes nothing: while it waits for paths, and after an interrupt, the
+# temp folder is as it was.
 reset_sandbox
 mkfifo "$work/paths"
 exec 3<>"$work/paths"
-(cd "$sandbox" && TMPDIR="$tmp" exec "$check" --config config.json - <"$work/paths" >/dev/null 2>&1) &
+(cd "$sandbox" && TMPDIR="$tmp" exec "$check" --no-items --config config.json - <"$work/paths" >"$work/out" 2>&1) &
 pid=$!
-for _ in $(seq 1 500); do [ -n "$(ls -A "$tmp")" ] && break; sleep 0.01; done
+for _ in $(seq 1 500); do grep -q "load: loaded" "$work/out" 2>/dev/null && break; sleep 0.01; done
 made="$(ls -A "$tmp")"
 kill -TERM "$pid"; wait "$pid"; status=$?
 exec 3>&-
-if [ -n "$made" ] && [ -z "$(ls -A "$tmp")" ] && [ "$status" -eq 143 ]; then
-  passed=$((passed + 1)); echo "ok: check: terminated while reading paths leaves no scratch folder"
+if grep -q "load: loaded" "$work/out" && [ -z "$made" ] && [ -z "$(ls -A "$tmp")" ] && [ "$status" -eq 143 ]; then
+  passed=$((passed + 1)); echo "ok: check: waiting for paths, then terminated, it made nothing"
 else
   failed=$((failed + 1)); echo "FAILED: check: terminated: made '$made', left '$(ls -A "$tmp")', exit $status"
 fi

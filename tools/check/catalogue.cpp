@@ -15,6 +15,15 @@ bool IsSkippedLine(const std::string& line) {
 }
 
 std::vector<std::string> ReadItemList(const std::filesystem::path& file) {
+  // A folder or a device opens and reads as nothing: an empty list that silences every no-match finding.
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(file, error).type();
+  if (type == std::filesystem::file_type::directory || type == std::filesystem::file_type::character ||
+      type == std::filesystem::file_type::block || type == std::filesystem::file_type::socket) {
+    throw std::runtime_error("the item list " + file.generic_u8string() + " is " +
+                             (type == std::filesystem::file_type::directory ? "a folder" : "a device") +
+                             ", not a file");
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in.is_open()) {
     throw std::runtime_error("cannot read the item list " + file.generic_u8string());
@@ -37,6 +46,9 @@ std::vector<std::string> ReadItemList(const std::filesystem::path& file) {
                                (valid ? "" : " (not UTF-8)") + ": " + line.substr(first, 200));
     }
     paths.push_back(item.path);
+  }
+  if (in.bad()) {
+    throw std::runtime_error("the item list " + file.generic_u8string() + " could not be read to its end");
   }
   return paths;
 }

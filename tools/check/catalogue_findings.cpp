@@ -11,7 +11,7 @@ void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std:
   // The same text twice in a file (or a million times) is measured once.
   std::unordered_map<std::string, std::vector<std::string>> suggestions;
   for (const EntryMatches& entry : catalogue.entries) {
-    const std::string counted = entry.entry.substr(0, entry.entry.find('\0'));
+    const std::string counted(CountedEntry(entry.entry));
     if (counted.empty()) {
       continue;
     }
@@ -25,9 +25,9 @@ void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std:
         message += (i == 0 ? "; nearest known: " : ", ") + found->second[i];
       }
       message += " (for mod items not in the catalogue, pass them with --items)";
-      findings.push_back({"no-match", entry.list, entry.index, message});
-    } else if (entry.list != "IgnoreList" && entry.items.size() > kOverWideItems) {
-      findings.push_back({"over-wide", entry.list, entry.index,
+      findings.push_back({"no-match", GrindListKey(entry.list), entry.index, message});
+    } else if (entry.list != GrindList::IgnoreList && entry.items.size() > kOverWideItems) {
+      findings.push_back({"over-wide", GrindListKey(entry.list), entry.index,
                           "catches " + std::to_string(entry.items.size()) + " of the " + std::to_string(items.size()) +
                               " known items (more than " + std::to_string(kOverWideItems) +
                               "): make sure it is not wider than meant (--matches, --report)"});

@@ -1,88 +1,54 @@
-// The plugin's own loader on a fresh stand-in host, its lines captured, and why a file would not be found.
+// The plugin's own loader on a fresh stand-in host, and the lines it writes for that load.
 #include "config_load.h"
 
 #include <filesystem>
-#include <fstream>
 
-#include "grinding/grind_rules.h"
 #include "log/plugin_log.h"
-#include "settings/settings_loader.h"
 #include "standin.h"
 
-namespace {
-
-// Why the plugin would find no usable file here, when it would not.
-std::optional<std::string> AccessProblem(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  const std::string name = file.generic_u8string();
-  if (status.type() == std::filesystem::file_type::not_found) {
-    return "there is no file at " + name;
+const char* OutcomeName(LoadOutcome outcome) {
+  switch (outcome) {
+    case LoadOutcome::Loaded: return "loaded";
+    case LoadOutcome::Missing: return "not found";
+    case LoadOutcome::Unreadable: return "unreadable";
+    case LoadOutcome::Failed: break;
   }
-  if (error) {
-    return name + " cannot be looked at: " + error.message();
-  }
-  if (status.type() == std::filesystem::file_type::directory) {
-    return name + " is a folder, not a file";
-  }
-  if (status.type() != std::filesystem::file_type::regular) {
-    return name + " is not a regular file (a FIFO, a device or a socket)";
-  }
-  if (!std::ifstream(file, std::ios::binary).is_open()) {
-    return name + " is there but cannot be read (no read permission?)";
-  }
-  return std::nullopt;
+  return "failed";
 }
 
-}  // namespace
-
-Loaded Load(std::string server_dir, const std::string& config_file, std::optional<ScratchServer>& scratch) {
-  Loaded loaded;
-  std::filesystem::path shown;
-  if (!config_file.empty()) {
-    shown = std::filesystem::u8path(config_file);
-    const std::filesystem::path absolute = std::filesystem::absolute(shown).lexically_normal();
-    const std::filesystem::path in_place = absolute.parent_path().parent_path().parent_path().parent_path();
-    // Where it already lies where the plugin looks, it is read there.
-    if (absolute.lexically_relative(in_place).generic_u8string() == "ArkApi/Plugins/Qorvelle/config.json") {
-      server_dir = in_place.generic_u8string();
-    } else {
-      scratch.emplace(shown);
-      server_dir = scratch->Dir().generic_u8string();
-    }
-  } else {
-    server_dir = server_dir.empty() ? std::filesystem::current_path().generic_u8string()
-                                    : std::filesystem::absolute(std::filesystem::u8path(server_dir)).generic_u8string();
-    shown = std::filesystem::u8path(server_dir) / "ArkApi/Plugins/Qorvelle/config.json";
+std::string AccessProblem(const Loaded& loaded) {
+  if (loaded.load.outcome == LoadOutcome::Missing) {
+    return "there is no file at " + loaded.shown;
   }
-  loaded.shown = shown.generic_u8string();
-  loaded.server_dir = server_dir;
-  loaded.access_problem = AccessProblem(shown);
+  return loaded.shown + " cannot be read (" + loaded.load.problem + ")";
+}
+
+Loaded Load(const std::string& server_dir, const std::string& config_file) {
+  Loaded loaded;
+  std::filesystem::path file;
+  if (!config_file.empty()) {
+    file = std::filesystem::u8path(config_file);
+    loaded.shown = config_file;
+  } else {
+    const std::string dir = server_dir.empty()
+                                ? std::filesystem::current_path().generic_u8string()
+                                : std::filesystem::absolute(std::filesystem::u8path(server_dir)).generic_u8string();
+    loaded.shown = ConfigPathIn(dir);
+    file = std::filesystem::u8path(loaded.shown);
+  }
+  loaded.load = LoadSettingsFrom(file);
 
   standin::Reset();
   standin::SetRecording(false);
-  standin::SetCurrentDir(server_dir);
   auto sink = std::make_shared<CaptureSink>();
   standin::LogSinks().push_back(sink);
   CreatePluginLog();
-  {
-    const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
-    grind_settings = GrindSettings{};
-  }
-  loaded.outcome = "loaded";
-  try {
-    LoadSettings();
-  } catch (const std::exception& e) {
-    loaded.outcome = "failed";
-    loaded.error = e.what();
-  }
-  if (!sink->lines.empty() && sink->lines[0].level == "warning" && loaded.outcome == "loaded") {
-    loaded.outcome = "not found";
-  }
-  sink->Stop();
-  loaded.lines = sink->lines;
-  if (loaded.outcome == "loaded") {
-    loaded.positions = PositionsIn(settings_document);
+  LogSettingsLoad(loaded.load);
+  standin::LogSinks().clear();
+  CreatePluginLog();
+  loaded.lines = std::move(sink->lines);
+  if (loaded.load.outcome == LoadOutcome::Loaded) {
+    loaded.positions = PositionsIn(loaded.load.document);
   }
   return loaded;
 }

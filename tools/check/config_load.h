@@ -1,16 +1,15 @@
-// Loading one config.json as the plugin loads it, on the stand-in host, and what stands in its way.
+// Loading one config.json with the plugin's own loader, its lines as the plugin writes them.
 #pragma once
 
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <spdlog/details/log_msg.h>
 #include <spdlog/sinks/base_sink.h>
 
-#include "scratch_server.h"
+#include "settings/settings_loader.h"
 #include "verdict.h"
 
 struct LogLine {
@@ -18,41 +17,36 @@ struct LogLine {
   std::string message;
 };
 
-// Keeps the loader's lines for the report, and no more once stopped: the
-// decision lines of the items judged after the load would pile up.
+// Keeps the lines the plugin logs while it is on the host's sinks.
 class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
  public:
   std::vector<LogLine> lines;
-  void Stop() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    stopped_ = true;
-  }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
-    if (stopped_) {
-      return;
-    }
     lines.push_back({std::string(spdlog::level::to_string_view(msg.level).data()),
                      std::string(msg.payload.data(), msg.payload.size())});
   }
   void flush_() override {}
-
- private:
-  bool stopped_ = false;
 };
 
-// One file as the plugin loads it: from a server folder, or a file read where it is.
+// One file as the plugin loads it, from the one read the loader made.
 struct Loaded {
-  std::string shown;
-  std::string server_dir;
-  std::string outcome;
-  std::string error;
-  std::vector<LogLine> lines;
-  std::optional<std::string> access_problem;
-  FilePositions positions;  // of the entries as loaded
+  std::string shown;  // the file's name as the administrator gave it
+  SettingsLoad load;
+  std::vector<LogLine> lines;  // the plugin's own lines for this load
+  FilePositions positions;     // of the entries as loaded
+
+  bool Fails() const { return load.outcome == LoadOutcome::Failed; }
+  Judged Judging() const { return {load.lists, positions, Fails()}; }
 };
+
+// "loaded", "not found", "unreadable", "failed": the outcome's name in the output.
+const char* OutcomeName(LoadOutcome outcome);
+
+// Why the plugin finds no file's bytes there, when it does not.
+std::string AccessProblem(const Loaded& loaded);
 
 // Loads SERVER_DIR's config.json (the working folder when empty), or CONFIG_FILE
-// where it is, through a scratch server folder kept in `scratch` when it must.
-Loaded Load(std::string server_dir, const std::string& config_file, std::optional<ScratchServer>& scratch);
+// where it is, with the plugin's loader on a fresh stand-in host.
+Loaded Load(const std::string& server_dir, const std::string& config_file);

@@ -17,7 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kListKeys[] = {"Whitelist", "Blacklist", "IgnoreList"};
 const char* const kKnownKeys[] = {"Debug", "Whitelist", "Blacklist", "IgnoreList"};
 
 // "a number", "an object", "null", ... for a sentence.
@@ -152,16 +151,96 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
 
   if (document.is_object()) {
     AddKeyFindings(document, findings);
-    for (const char* key : kListKeys) {
-      if (document.contains(key) && !document.at(key).is_array()) {
-        findings.push_back(
-            {"not-array", key, std::nullopt,
-             "is " + KindName(document.at(key)) + ", not an array: the plugin ignores it and " + key + " stays empty"});
+    for (const GrindListInfo& list : kGrindLists) {
+      if (document.contains(list.key) && !document.at(list.key).is_array()) {
+        findings.push_back({"not-array", list.key, std::nullopt,
+                            "is " + KindName(document.at(list.key)) + ", not an array: the plugin ignores it and " +
+                                list.key + " stays empty"});
       }
     }
   }
   return findings;
 }
+
+namespace {
+
+// One string element of a list, as the checks below see it.
+struct EntryAt {
+  GrindList list;
+  const char* key;
+  std::size_t index;                               // in the file's array
+  const std::string& entry;                        // as written
+  std::string counted;                             // what the host matches: up to the first NUL
+  std::map<std::string, std::size_t>& first_seen;  // of each text in this list so far
+};
+
+// What an entry that matches every item does in each list.
+const char* EveryItem(GrindList list) {
+  switch (list) {
+    case GrindList::Whitelist: return "every item no blacklist entry matches becomes grindable";
+    case GrindList::Blacklist: return "every item is prevented from grinding";
+    case GrindList::IgnoreList: break;
+  }
+  return "every item no blacklist entry matches keeps the game's own setting";
+}
+
+void CheckEmptyOrNul(const EntryAt& e, std::vector<Finding>& findings) {
+  if (e.counted.empty()) {
+    findings.push_back({"matches-everything", e.key, e.index,
+                        std::string(e.entry.empty() ? "is empty" : "begins with a NUL") +
+                            ": it matches every item, so " + EveryItem(e.list)});
+  } else if (e.counted.size() != e.entry.size()) {
+    findings.push_back({"holds-nul", e.key, e.index, "holds a NUL: only " + Quoted(e.counted) + " before it counts"});
+  }
+}
+
+void CheckRepeated(const EntryAt& e, std::vector<Finding>& findings) {
+  const auto [seen, inserted] = e.first_seen.emplace(e.entry, e.index);
+  if (!inserted) {
+    findings.push_back(
+        {"repeated-entry", e.key, e.index,
+         "repeats " + std::string(e.key) + "[" + std::to_string(seen->second) + "]: it changes nothing"});
+  }
+}
+
+void CheckNonAscii(const EntryAt& e, std::vector<Finding>& findings) {
+  if (std::any_of(e.counted.begin(), e.counted.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    findings.push_back(
+        {"non-ascii", e.key, e.index,
+         "holds letters beyond ASCII: the host widens an entry one byte to one code unit, while an item's path "
+         "holds each letter as one UTF-16 unit, so it never matches a path with these letters, only one that "
+         "holds their bytes one by one (" +
+             Quoted(Garbled(e.counted)) + ")"});
+  }
+}
+
+void CheckWhiteSpace(const EntryAt& e, std::vector<Finding>& findings) {
+  if (!e.counted.empty() && (IsBlank(e.counted.front()) || IsBlank(e.counted.back()))) {
+    findings.push_back({"white-space", e.key, e.index,
+                        "begins or ends with white space, which is part of the entry: it matches only paths "
+                        "that hold that white space there too"});
+  }
+}
+
+void CheckPathForm(const EntryAt& e, std::vector<Finding>& findings) {
+  if (const std::optional<std::string> fixed = WithoutClassSuffix(e.counted)) {
+    findings.push_back({"class-suffix", e.key, e.index,
+                        "holds \"_C\" where a class path ends, but the host cuts that \"_C\" from every path it "
+                        "hands the plugin (Blueprint'/Game/.../Name.Name'): it never matches there; write " +
+                            Quoted(*fixed) + " instead"});
+  } else if (const ItemText item = ToHostForm(e.counted); item.recognised && e.counted.find('.') != std::string::npos) {
+    findings.push_back({"whole-path", e.key, e.index,
+                        "is a whole item path: it matches that one item only (and paths that hold all of it); to "
+                        "catch the item by its class name, the part to keep is " +
+                            Quoted(ClassName(item.path) + "'") + ", anchored at the end of the path"});
+  }
+}
+
+// The checks every string element goes through, in the order their findings are listed.
+constexpr void (*kEntryChecks[])(const EntryAt&, std::vector<Finding>&) = {
+    CheckEmptyOrNul, CheckRepeated, CheckNonAscii, CheckWhiteSpace, CheckPathForm};
+
+}  // namespace
 
 // Findings about the entries, from the arrays they came from.
 void EntryFindings(const json& document, std::vector<Finding>& findings) {
@@ -171,70 +250,31 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
   GrindSettings lists;
   ReadLists(document, lists);
   const FilePositions positions = PositionsIn(document);
-  const std::map<std::string, std::string> every_item = {
-      {"Whitelist", "every item no blacklist entry matches becomes grindable"},
-      {"Blacklist", "every item is prevented from grinding"},
-      {"IgnoreList", "every item no blacklist entry matches keeps the game's own setting"}};
   // Only the other lists are searched for Blacklist entries: a file of Blacklist entries alone builds nothing.
   std::optional<EntryAutomaton> blacklist;
   if (!lists.whitelist.empty() || !lists.ignore_list.empty()) {
     blacklist.emplace(lists.blacklist);
   }
-  for (const char* key : kListKeys) {
-    if (!document.contains(key) || !document.at(key).is_array()) {
+  for (const GrindListInfo& list : kGrindLists) {
+    if (!document.contains(list.key) || !document.at(list.key).is_array()) {
       continue;
     }
-    const json& array = document.at(key);
+    const json& array = document.at(list.key);
     std::map<std::string, std::size_t> first_seen;
     for (std::size_t i = 0; i < array.size(); ++i) {
       if (!array[i].is_string()) {
-        findings.push_back({"not-string", key, i, "is " + KindName(array[i]) + ", not a string: skipped"});
+        findings.push_back({"not-string", list.key, i, "is " + KindName(array[i]) + ", not a string: skipped"});
         continue;
       }
-      const std::string entry = array[i].get<std::string>();
-      const std::string counted = entry.substr(0, entry.find('\0'));
-      if (counted.empty()) {
-        findings.push_back({"matches-everything", key, i,
-                            std::string(entry.empty() ? "is empty" : "begins with a NUL") +
-                                ": it matches every item, so " + every_item.at(key)});
-      } else if (counted.size() != entry.size()) {
-        findings.push_back({"holds-nul", key, i, "holds a NUL: only " + Quoted(counted) + " before it counts"});
+      const std::string& entry = array[i].get_ref<const std::string&>();
+      const EntryAt at{list.list, list.key, i, entry, std::string(CountedEntry(entry)), first_seen};
+      for (const auto check : kEntryChecks) {
+        check(at, findings);
       }
-      const auto [seen, inserted] = first_seen.emplace(entry, i);
-      if (!inserted) {
-        findings.push_back(
-            {"repeated-entry", key, i,
-             "repeats " + std::string(key) + "[" + std::to_string(seen->second) + "]: it changes nothing"});
-      }
-      if (std::any_of(counted.begin(), counted.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        findings.push_back(
-            {"non-ascii", key, i,
-             "holds letters beyond ASCII: the host widens an entry one byte to one code unit, while an item's path "
-             "holds each letter as one UTF-16 unit, so it never matches a path with these letters, only one that "
-             "holds their bytes one by one (" +
-                 Quoted(Garbled(counted)) + ")"});
-      }
-      if (!counted.empty() && (IsBlank(counted.front()) || IsBlank(counted.back()))) {
-        findings.push_back({"white-space", key, i,
-                            "begins or ends with white space, which is part of the entry: it matches only paths "
-                            "that hold that white space there too"});
-      }
-      if (const std::optional<std::string> fixed = WithoutClassSuffix(counted)) {
-        findings.push_back({"class-suffix", key, i,
-                            "holds \"_C\" where a class path ends, but the host cuts that \"_C\" from every path it "
-                            "hands the plugin (Blueprint'/Game/.../Name.Name'): it never matches there; write " +
-                                Quoted(*fixed) + " instead"});
-      } else if (const ItemText item = ToHostForm(counted); item.recognised && counted.find('.') != std::string::npos) {
-        findings.push_back(
-            {"whole-path", key, i,
-             "is a whole item path: it matches that one item only (and paths that hold all of it); to catch the "
-             "item by its class name, the part to keep is " +
-                 Quoted(ClassName(item.path) + "'") + ", anchored at the end of the path"});
-      }
-      if (std::string(key) != "Blacklist" && !counted.empty()) {
-        if (const std::optional<std::size_t> b = blacklist->FirstEntryIn(standin::FromUtf8(counted))) {
-          findings.push_back({"blacklisted-first", key, i,
-                              "contains Blacklist[" + std::to_string(positions.Of("Blacklist", *b)) + "] " +
+      if (list.list != GrindList::Blacklist && !at.counted.empty()) {
+        if (const std::optional<std::size_t> b = blacklist->FirstEntryIn(standin::FromUtf8(at.counted))) {
+          findings.push_back({"blacklisted-first", list.key, i,
+                              "contains Blacklist[" + std::to_string(positions.Of(GrindList::Blacklist, *b)) + "] " +
                                   Quoted(lists.blacklist[*b]) +
                                   ": every item it matches is blacklisted first, so it never takes effect"});
         }

@@ -1,11 +1,18 @@
 // A failed load explained: where the parser stopped, what usually causes that, and what the plugin then does.
 #include "load_failure.h"
 
-#include <regex>
+#include <algorithm>
+
+#include <utf8cpp/utf8.h>
 
 namespace {
 
-constexpr char kEffect[] = "the plugin fails the whole load, every list is empty and every item may be ground";
+// The library's exception id for a number too large for a double.
+constexpr int kNumberOverflow = 406;
+
+constexpr char kEffect[] =
+    "the plugin fails the whole load: at a server's start it judges no item (each keeps the game's own setting); "
+    "on a reload after a good start every list is empty and every item may be ground";
 
 bool LooksLikeUtf16(const std::string& bytes) {
   if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) {
@@ -20,11 +27,15 @@ bool LooksLikeUtf16(const std::string& bytes) {
   return bytes.size() >= 4 && zeros * 4 >= std::min<std::size_t>(bytes.size(), 64);
 }
 
-std::string Hint(const std::string& error, const std::string& bytes, const std::string& line, std::size_t at) {
+std::string Hint(const LoadFailure& failure, const std::string& bytes, const std::string& line, std::size_t at) {
   if (LooksLikeUtf16(bytes)) {
     return "the file looks saved as UTF-16 (Notepad's \"Unicode\"): save it as UTF-8";
   }
-  if (error.find("ill-formed UTF-8") != std::string::npos) {
+  const std::size_t at_byte = *failure.byte;
+  // The library reads a stream up to a NUL byte, as if the file ended there.
+  const std::size_t readable = std::min(bytes.size(), bytes.find('\0'));
+  if (utf8::find_invalid(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(readable)) <
+      bytes.begin() + static_cast<std::ptrdiff_t>(std::min(readable, at_byte))) {
     return "the file holds a byte that is not UTF-8 (it was saved as Latin-1 or ANSI?): save it as UTF-8";
   }
   if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -44,7 +55,7 @@ std::string Hint(const std::string& error, const std::string& bytes, const std::
   if (!rest.empty() && rest[0] == '\'') {
     return "JSON strings take double quotes (\"), not single ones";
   }
-  if (error.find("unexpected end of input") != std::string::npos) {
+  if (at_byte > readable) {
     return "the file ends early: a closing bracket, brace or quote is missing";
   }
   return {};
@@ -52,15 +63,19 @@ std::string Hint(const std::string& error, const std::string& bytes, const std::
 
 }  // namespace
 
-std::optional<ParsePlace> ParseErrorPlace(const std::string& error, const std::string& bytes) {
-  static const std::regex place("at line ([0-9]+), column ([0-9]+)");
-  std::smatch found;
-  if (!std::regex_search(error, found, place)) {
+std::optional<ParsePlace> ParseErrorPlace(const LoadFailure& failure, const std::string& bytes) {
+  if (failure.kind != LoadFailure::Kind::Parse || !failure.byte) {
     return std::nullopt;
   }
+  // The library counts lines from 1 and, within one, the bytes read up to and
+  // including the one it stopped at; a newline read starts the next line at 0.
   ParsePlace p;
-  p.line = std::stoul(found[1].str());
-  p.column = std::stoul(found[2].str());
+  const std::size_t read = std::min(*failure.byte, bytes.size());
+  const std::size_t newlines =
+      static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(read), '\n'));
+  const std::size_t last = read == 0 ? std::string::npos : bytes.rfind('\n', read - 1);
+  p.line = newlines + 1;
+  p.column = *failure.byte - (last == std::string::npos ? 0 : last + 1);
   std::size_t begin = 0;
   for (std::size_t n = 1; n < p.line && begin != std::string::npos; ++n) {
     begin = bytes.find('\n', begin);
@@ -72,7 +87,7 @@ std::optional<ParsePlace> ParseErrorPlace(const std::string& error, const std::s
   }
   // The column counts bytes up to and including the one the parser stopped at.
   const std::size_t at = std::max<std::size_t>(1, std::min(p.column, line.size() + 1));
-  p.hint = Hint(error, bytes, line, at);
+  p.hint = Hint(failure, bytes, line, at);
   const std::size_t shown_from = at > 60 ? at - 60 : 0;
   // Control bytes (a UTF-16 file's NULs) shown as \xHH; one blank a character
   // under it (UTF-8 continuation bytes take no room), tabs kept so the caret lines up.
@@ -99,7 +114,9 @@ std::optional<ParsePlace> ParseErrorPlace(const std::string& error, const std::s
   return p;
 }
 
-Finding LoadFailureFinding(const std::string& error, const nlohmann::json* document) {
+Finding LoadFailureFinding(const SettingsLoad& load) {
+  const nlohmann::json* document = load.failure.kind == LoadFailure::Kind::Parse ? nullptr : &load.document;
+  const std::string& error = load.failure.text;
   if (document != nullptr && document->is_object() && document->contains("Debug") &&
       !document->at("Debug").is_boolean()) {
     const nlohmann::json& debug = document->at("Debug");
@@ -111,10 +128,10 @@ Finding LoadFailureFinding(const std::string& error, const nlohmann::json* docum
                                                                 : "a ") +
                 kind + ", not true or false: " + kEffect};
   }
-  if (error.find("parse_error") != std::string::npos) {
+  if (load.failure.kind == LoadFailure::Kind::Parse) {
     return {"load-fails", "", std::nullopt, std::string("the file is not valid JSON: ") + kEffect};
   }
-  if (error.find("number overflow") != std::string::npos) {
+  if (load.failure.kind == LoadFailure::Kind::OutOfRange && load.failure.id == kNumberOverflow) {
     return {"load-fails", "", std::nullopt, std::string("a number is too large to read: ") + kEffect};
   }
   return {"load-fails", "", std::nullopt, std::string("the load fails (") + error + "): " + kEffect};

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "findings.h"
+#include "settings/settings_loader.h"
 
 struct ParsePlace {
   std::size_t line = 0;
@@ -17,9 +18,8 @@ struct ParsePlace {
   std::string hint;   // the usual cause, when one fits; may be empty
 };
 
-// The place a parse error's message names, in the file's bytes.
-std::optional<ParsePlace> ParseErrorPlace(const std::string& error, const std::string& bytes);
+// Where the parser stopped, in the file's bytes, for a parse error.
+std::optional<ParsePlace> ParseErrorPlace(const LoadFailure& failure, const std::string& bytes);
 
-// The finding that names what fails the load and what that does. `document` is
-// the value the plugin read, when it read one whole.
-Finding LoadFailureFinding(const std::string& error, const nlohmann::json* document);
+// The finding that names what fails the load and what that does.
+Finding LoadFailureFinding(const SettingsLoad& load);

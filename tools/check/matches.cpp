@@ -2,8 +2,10 @@
 #include "matches.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <mutex>
+#include <iterator>
+#include <optional>
 #include <tuple>
 
 #include "catalogue.h"
@@ -12,14 +14,6 @@
 #include "word_pieces.h"
 
 namespace {
-
-const char* const kListKeys[] = {"Whitelist", "Blacklist", "IgnoreList"};
-
-// The list of that key, const or not as the settings are.
-template <typename Settings>
-auto& ListOf(Settings& settings, const std::string& key) {
-  return key == "Whitelist" ? settings.whitelist : key == "Blacklist" ? settings.blacklist : settings.ignore_list;
-}
 
 // The entry without the "." or "'" that anchors it at a class name's start or end.
 std::string Unanchored(const std::string& entry) {
@@ -32,69 +26,48 @@ std::string Unanchored(const std::string& entry) {
 
 }  // namespace
 
-CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector<std::string>& items,
-                                const FilePositions& positions) {
-  const GrindSettings saved = settings;
+CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::string>& items) {
   CatalogueMatches out;
-  std::vector<std::string> all;
-  for (const char* key : kListKeys) {
-    const std::vector<std::string>& list = ListOf(saved, key);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      out.entries.push_back({key, positions.Of(key, i), list[i], {}});
-      all.push_back(list[i]);
+  std::vector<std::size_t> first_of_list;  // the first entry of each list, in out.entries
+  for (const GrindListInfo& list : kGrindLists) {
+    first_of_list.push_back(out.entries.size());
+    const std::vector<std::string>& entries = judged.lists.*list.entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      out.entries.push_back({list.list, judged.positions.Of(list.list, i), entries[i], {}});
     }
   }
-  // Entry by entry, so that each item's matching entries come in list order.
   const ItemIndex index(items);
-  std::vector<std::vector<std::size_t>> matching_entries(items.size());
+  // Per item, the first matching entry of each list, as a place in that list.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::array<std::size_t, std::size(kGrindLists)>> first_match(items.size());
+  for (auto& firsts : first_match) {
+    firsts.fill(kNone);
+  }
   std::vector<FString> paths;
   paths.reserve(items.size());
   for (std::size_t k = 0; k < items.size(); ++k) {
     paths.push_back(standin::HostString(index.Units(k)));
   }
-  for (std::size_t c = 0; c < all.size(); ++c) {
-    for (const std::size_t k : index.ItemsHolding(all[c])) {
-      if (EntryMatchesPath(all[c], paths[k])) {
-        out.entries[c].items.push_back(k);
-        matching_entries[k].push_back(c);
+  for (std::size_t c = 0; c < out.entries.size(); ++c) {
+    EntryMatches& entry = out.entries[c];
+    const auto list = static_cast<std::size_t>(entry.list);
+    for (const std::size_t k : index.ItemsHolding(entry.entry)) {
+      if (EntryMatchesPath(entry.entry, paths[k])) {
+        entry.items.push_back(k);
+        if (first_match[k][list] == kNone) {
+          first_match[k][list] = c - first_of_list[list];
+        }
       }
     }
   }
   out.verdicts.reserve(items.size());
+  const bool whitelist_has_entries = !judged.lists.whitelist.empty();
   for (std::size_t k = 0; k < items.size(); ++k) {
-    const std::u16string& units = index.Units(k);
-    const FString& path = paths[k];
-    GrindSettings matching;
-    const std::vector<std::size_t>& matched = matching_entries[k];
-    for (const std::size_t c : matched) {
-      ListOf(matching, out.entries[c].list).push_back(all[c]);
-    }
-    // Longer than the path, so it matches nothing: keeps the Whitelist in force.
-    if (!saved.whitelist.empty() && matching.whitelist.empty()) {
-      matching.whitelist.emplace_back(units.size() + 1, 'x');
-    }
-    GrindVerdict verdict;
-    {
-      const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
-      grind_settings = std::move(matching);
-    }
-    verdict = EvaluateGrindRules(path, [] { return false; });
-    const std::string deciding = verdict == GrindVerdict::ForcePrevent ? "Blacklist"
-                                 : !saved.whitelist.empty()            ? "Whitelist"
-                                 : verdict == GrindVerdict::Unchanged  ? "IgnoreList"
-                                                                       : "";
-    const auto first =
-        std::find_if(matched.begin(), matched.end(), [&](std::size_t c) { return out.entries[c].list == deciding; });
-    if (!deciding.empty() && first != matched.end()) {
-      out.verdicts.push_back(Describe(items[k], verdict, !saved.whitelist.empty(), deciding, out.entries[*first].index,
-                                      out.entries[*first].entry));
-    } else {
-      out.verdicts.push_back(Describe(items[k], verdict, !saved.whitelist.empty(), "", 0, ""));
-    }
-  }
-  {
-    const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
-    grind_settings = saved;
+    const GrindDecision decision = DecideWith(whitelist_has_entries, [&](GrindList list) {
+      const std::size_t i = first_match[k][static_cast<std::size_t>(list)];
+      return i == kNone ? std::nullopt : std::optional<std::size_t>(i);
+    });
+    out.verdicts.push_back(Describe(items[k], decision, judged));
   }
   // The likeliest meant first: the class name that is the entry, ends with it or holds it
   // as whole word pieces, then the shortest class names and paths.

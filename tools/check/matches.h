@@ -9,7 +9,7 @@
 #include "verdict.h"
 
 struct EntryMatches {
-  std::string list;   // "Whitelist", "Blacklist" or "IgnoreList"
+  GrindList list;
   std::size_t index;  // position in the file
   std::string entry;
   std::vector<std::size_t> items;  // indices into the known items, best match first
@@ -20,12 +20,9 @@ struct CatalogueMatches {
   std::vector<Verdict> verdicts;      // one a known item, in the items' order
 };
 
-// Every entry against every known item. The automaton proposes the pairs, the
+// Every entry against every known item. The item index proposes the pairs, the
 // plugin's EntryMatchesPath confirms each, and each item's verdict is the
-// plugin's EvaluateGrindRules over the entries that match it, in list order
-// (which gives the same verdict as the whole lists: an entry that matches
-// nothing decides nothing). `settings` stays as it was.
+// plugin's rules (DecideWith) over the first entry of each list that matches it.
 // Each entry's items come best match first: the item whose class name is the
 // entry (anchors aside), then the shortest paths. Indices are file positions.
-CatalogueMatches MatchCatalogue(const GrindSettings& settings, const std::vector<std::string>& items,
-                                const FilePositions& positions);
+CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::string>& items);

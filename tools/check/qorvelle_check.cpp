@@ -2,10 +2,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,7 @@
 
 namespace {
 
-const char kHelp[] = R"(usage: qorvelle-check [--server-dir DIR | --config FILE] [options] [PATH ...]
+const char kHelp[] = R"help(usage: qorvelle-check [--server-dir DIR | --config FILE] [options] [PATH ...]
        qorvelle-check --version
        qorvelle-check --diff OLD NEW [--items FILE ...] [--no-items] [--json]
        qorvelle-check --find TEXT [--items FILE ...] [--no-items] [--json]
@@ -76,18 +75,20 @@ known items is a finding, with the nearest known class names when one is close
 silenced by passing those items with --items.
 
 A file that is missing, or that is there but cannot be read (a folder, a FIFO,
-no permission), is a finding: the plugin logs "config file not found" and
-allows grinding of every item it judges. --config reads FILE where it is; the
-tool makes only a scratch folder holding a link to it in the temp folder,
-removed on every way out, an interrupt included.
+no permission), is a finding: the plugin logs "config file not found" or
+"config file cannot be read (WHY)" and allows grinding of every item it judges.
+A file the plugin would fail to load gives each verdict twice: at a server's
+start no item is judged (the game's own setting stands); on a reload after a
+good start every list is empty and every item is allowed. --config reads FILE
+where it is, once, with the plugin's own read; the tool writes no file.
 
 Exit status: 0 the file loads and has no findings; 1 it has findings, or it is
 missing or unreadable; 2 the plugin would fail to load it (or it is missing or
-unreadable, with --strict), or the tool cannot work here (no usable temp or
-working folder, an item list that cannot be read, standard output cannot be
-written); 64 usage: an unknown option, a PATH that is not UTF-8, or a PATH that
-names an existing file (to check a file, give it with --config).
-)";
+unreadable, with --strict), or the tool cannot work here (no usable working
+folder, an item list or standard input that cannot be read, standard output
+cannot be written); 64 usage: an unknown option, a PATH that is not UTF-8, or
+a PATH that names an existing file (to check a file, give it with --config).
+)help";
 
 int Usage(const std::string& message) {
   std::cerr << "qorvelle-check: " << message << "\n(see qorvelle-check --help)\n";
@@ -101,9 +102,9 @@ bool StdoutWritten() {
 }
 
 // One PATH as the plugin would see it, judged.
-Verdict JudgeText(const std::string& text, const FilePositions& positions) {
+Verdict JudgeText(const Judged& judged, const std::string& text) {
   const ItemText item = ToHostForm(text);
-  Verdict v = Judge(item.path, positions);
+  Verdict v = Judge(judged, item.path);
   if (!item.recognised) {
     v.warning =
         "not an item path: a live server hands the plugin Blueprint'/Game/.../Name.Name', never such a text; "
@@ -112,9 +113,7 @@ Verdict JudgeText(const std::string& text, const FilePositions& positions) {
   return v;
 }
 
-int Run(int argc, char** argv) {
-  // On Windows the narrow argv is in the ANSI code page; paths and file names are taken as UTF-8.
-  const std::vector<std::string> args = Utf8Arguments(argc, argv);
+struct Options {
   std::string server_dir;
   std::string config_file;
   bool as_json = false;
@@ -128,6 +127,10 @@ int Run(int argc, char** argv) {
   std::vector<std::string> item_files;
   std::vector<std::string> diff;
   std::vector<std::string> paths;
+};
+
+// The options, or the exit status to end with at once (help, version, usage).
+std::optional<int> ParseArguments(const std::vector<std::string>& args, Options& o) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -139,32 +142,32 @@ int Run(int argc, char** argv) {
       return 0;
     }
     if (arg == "--json") {
-      as_json = true;
+      o.as_json = true;
     } else if (arg == "--strict") {
-      strict = true;
+      o.strict = true;
     } else if (arg == "--no-items") {
-      bundled = false;
+      o.bundled = false;
     } else if (arg == "--matches") {
-      show_matches = true;
+      o.show_matches = true;
     } else if (arg == "--report") {
-      show_report = true;
+      o.show_report = true;
     } else if (arg == "--items" && i + 1 < args.size()) {
-      item_files.push_back(args[++i]);
+      o.item_files.push_back(args[++i]);
     } else if (arg == "--find" && i + 1 < args.size()) {
-      find = args[++i];
+      o.find = args[++i];
     } else if (arg == "--max-findings" && i + 1 < args.size()) {
       const std::string& n = args[++i];
       if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
         return Usage("--max-findings takes a whole number: " + n);
       }
-      max_findings = std::stoul(n);
+      o.max_findings = std::stoul(n);
     } else if (arg == "--diff" && i + 2 < args.size()) {
-      diff = {args[i + 1], args[i + 2]};
+      o.diff = {args[i + 1], args[i + 2]};
       i += 2;
     } else if ((arg == "--server-dir" || arg == "--config") && i + 1 < args.size()) {
-      (arg == "--server-dir" ? server_dir : config_file) = args[++i];
+      (arg == "--server-dir" ? o.server_dir : o.config_file) = args[++i];
     } else if (arg == "-") {
-      paths_from_stdin = true;
+      o.paths_from_stdin = true;
     } else if (arg.rfind("--", 0) == 0) {
       return Usage("unknown option or missing value: " + arg);
     } else {
@@ -172,107 +175,132 @@ int Run(int argc, char** argv) {
       if (std::filesystem::is_regular_file(std::filesystem::u8path(arg), ignored)) {
         return Usage("PATH " + arg + " names a file: did you mean --config " + arg + "?");
       }
-      paths.push_back(arg);
+      o.paths.push_back(arg);
     }
   }
-  if (!server_dir.empty() && !config_file.empty()) {
+  return std::nullopt;
+}
+
+// Options that cannot go together, and PATHs that are not UTF-8.
+std::optional<int> CheckCombination(const Options& o) {
+  if (!o.server_dir.empty() && !o.config_file.empty()) {
     return Usage("give --server-dir or --config, not both");
   }
-  const bool checks_a_file = !server_dir.empty() || !config_file.empty() || !paths.empty() || paths_from_stdin ||
-                             show_report || show_matches || strict;
-  if (!diff.empty() && (checks_a_file || find)) {
+  const bool checks_a_file = !o.server_dir.empty() || !o.config_file.empty() || !o.paths.empty() ||
+                             o.paths_from_stdin || o.show_report || o.show_matches || o.strict;
+  if (!o.diff.empty() && (checks_a_file || o.find)) {
     return Usage("--diff OLD NEW takes only --items, --no-items and --json besides");
   }
-  if (find && checks_a_file) {
+  if (o.find && checks_a_file) {
     return Usage("--find TEXT takes only --items, --no-items and --json besides");
   }
-  for (const std::string& path : paths) {
+  for (const std::string& path : o.paths) {
     bool valid = true;
     standin::FromUtf8(path, &valid);
     if (!valid) {
       return Usage("PATH is not valid UTF-8: " + Quoted(path));
     }
   }
-  const std::vector<std::string> items = KnownItems(bundled, item_files);
-  if (!diff.empty()) {
-    return Diff(diff[0], diff[1], items, as_json);
-  }
-  if (find) {
-    return Find(*find, items, as_json);
-  }
+  return std::nullopt;
+}
 
-  std::optional<ScratchServer> scratch;
-  const Loaded loaded = Load(server_dir, config_file, scratch);
-  Report report;
-  report.config = loaded.shown;
-  report.outcome = loaded.outcome;
-  report.error = loaded.error;
-  report.load_lines = loaded.lines;
-  report.show_matches = show_matches;
-  report.show_report = show_report && !items.empty();
-  report.max_findings = max_findings;
-
-  if (report.outcome != "not found") {
-    std::ifstream in(std::filesystem::u8path(loaded.shown), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Everything the tool says about the file, from the plugin's one read of it.
+void AddFindings(const Loaded& loaded, const std::vector<std::string>& items, Report& report) {
+  const SettingsLoad& load = loaded.load;
+  if (load.outcome == LoadOutcome::Missing || load.outcome == LoadOutcome::Unreadable) {
+    report.findings.push_back({"file-missing", "", std::nullopt,
+                               AccessProblem(loaded) + ": the plugin logs \"config file " +
+                                   (load.outcome == LoadOutcome::Missing ? "not found" : "cannot be read") +
+                                   "\" and allows grinding of every item it judges"});
+  } else {
     // A parse error leaves no whole document; a failure after the parse (Debug) leaves the one read.
-    const bool parsed = report.outcome == "loaded" || report.error.find("parse_error") == std::string::npos;
-    if (report.outcome == "failed") {
-      report.parse_place = ParseErrorPlace(report.error, bytes);
-      report.findings.push_back(LoadFailureFinding(report.error, parsed ? &settings_document : nullptr));
+    const bool parsed = !(load.outcome == LoadOutcome::Failed && load.failure.kind == LoadFailure::Kind::Parse);
+    if (load.outcome == LoadOutcome::Failed) {
+      report.parse_place = ParseErrorPlace(load.failure, load.bytes);
+      report.findings.push_back(LoadFailureFinding(load));
     }
     if (parsed) {
-      const std::vector<Finding> found = DocumentFindings(settings_document, bytes);
+      const std::vector<Finding> found = DocumentFindings(load.document, load.bytes);
       report.findings.insert(report.findings.end(), found.begin(), found.end());
-      EntryFindings(settings_document, report.findings);
+      EntryFindings(load.document, report.findings);
     }
-  } else {
-    report.findings.push_back(
-        {"file-missing", "", std::nullopt,
-         loaded.access_problem.value_or("the file cannot be opened") +
-             ": the plugin logs \"config file not found\" and allows grinding of every item it judges"});
   }
   if (!items.empty()) {
-    report.catalogue = MatchCatalogue(grind_settings, items, loaded.positions);
+    report.catalogue = MatchCatalogue(loaded.Judging(), items);
     CatalogueFindings(report.catalogue, items, NearestNames(items), report.findings);
     if (report.show_report) {
       report.part_words = PartWordCatches(report.catalogue, items);
     }
   }
+}
 
-  report.status = report.outcome == "failed" || (report.outcome == "not found" && strict) ? 2
-                  : report.findings.empty()                                               ? 0
-                                                                                          : 1;
-  ReportPrinter printer(report, items, as_json);
+// Standard input's PATHs, read after the load so that they may come from a pipe
+// still being written; each is judged and printed as it comes, none kept.
+void JudgeStandardInput(const Judged& judged, ReportPrinter& printer) {
+  for (std::string line; std::getline(std::cin, line);) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    if (IsSkippedLine(line)) {
+      continue;
+    }
+    bool valid = true;
+    standin::FromUtf8(line, &valid);
+    Verdict v = JudgeText(judged, line);
+    if (!valid) {
+      v.warning = "not valid UTF-8: invalid bytes judged as U+FFFD";
+    }
+    printer.Item(v);
+  }
+  // A folder or a device as standard input reads as nothing, which must not pass for an empty list.
+  if (std::cin.bad() || std::ferror(stdin) != 0) {
+    throw std::runtime_error("standard input cannot be read (a folder or a device?)");
+  }
+}
+
+int CheckFile(const Options& o, const std::vector<std::string>& items) {
+  const Loaded loaded = Load(o.server_dir, o.config_file);
+  Report report(loaded);
+  report.show_matches = o.show_matches;
+  report.show_report = o.show_report && !items.empty();
+  report.max_findings = o.max_findings;
+  AddFindings(loaded, items, report);
+  const bool missing = loaded.load.outcome == LoadOutcome::Missing || loaded.load.outcome == LoadOutcome::Unreadable;
+  report.status = loaded.Fails() || (missing && o.strict) ? 2 : report.findings.empty() ? 0 : 1;
+
+  ReportPrinter printer(report, items, o.as_json);
   printer.Head();
-  if (show_report && items.empty() && !as_json) {
+  if (o.show_report && items.empty() && !o.as_json) {
     std::cout << "report: no known items to judge (--no-items, and no --items list)\n";
   }
-  for (const std::string& path : paths) {
-    printer.Item(JudgeText(path, loaded.positions));
+  const Judged judged = loaded.Judging();
+  for (const std::string& path : o.paths) {
+    printer.Item(JudgeText(judged, path));
   }
-  // Read after the load, so that the paths may come from a pipe that is still being written;
-  // each is judged and printed as it comes, none kept.
-  if (paths_from_stdin) {
-    for (std::string line; std::getline(std::cin, line);) {
-      if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-      }
-      if (IsSkippedLine(line)) {
-        continue;
-      }
-      bool valid = true;
-      standin::FromUtf8(line, &valid);
-      Verdict v = JudgeText(line, loaded.positions);
-      if (!valid) {
-        v.warning = "not valid UTF-8: invalid bytes judged as U+FFFD";
-      }
-      printer.Item(v);
-    }
+  if (o.paths_from_stdin) {
+    JudgeStandardInput(judged, printer);
   }
   printer.End();
-  scratch.reset();
   return report.status;
+}
+
+int Run(int argc, char** argv) {
+  // On Windows the narrow argv is in the ANSI code page; paths and file names are taken as UTF-8.
+  Options o;
+  if (const std::optional<int> status = ParseArguments(Utf8Arguments(argc, argv), o)) {
+    return *status;
+  }
+  if (const std::optional<int> status = CheckCombination(o)) {
+    return *status;
+  }
+  const std::vector<std::string> items = KnownItems(o.bundled, o.item_files);
+  if (!o.diff.empty()) {
+    return Diff(o.diff[0], o.diff[1], items, o.as_json);
+  }
+  if (o.find) {
+    return Find(*o.find, items, o.as_json);
+  }
+  return CheckFile(o, items);
 }
 
 }  // namespace

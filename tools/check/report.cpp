@@ -16,8 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kListKeys[] = {"Whitelist", "Blacklist", "IgnoreList"};
-
 constexpr std::size_t kShownMatches = 3;
 
 // "3 known items: A, B, C, ..." from the first few class names, best match first.
@@ -32,8 +30,13 @@ std::string MatchSummary(const EntryMatches& entry, const std::vector<std::strin
   return text;
 }
 
-const char* const kVerdictGroups[][2] = {
-    {"ForcePrevent", "prevented"}, {"Allow", "allowed"}, {"Unchanged", "left to the game"}};
+struct VerdictGroup {
+  GrindVerdict verdict;
+  const char* title;
+};
+constexpr VerdictGroup kVerdictGroups[] = {{GrindVerdict::ForcePrevent, "prevented"},
+                                           {GrindVerdict::Allow, "allowed"},
+                                           {GrindVerdict::Unchanged, "left to the game"}};
 
 std::string Where(const Finding& f) {
   return f.key.empty() ? "file" : f.key + (f.index ? "[" + std::to_string(*f.index) + "]" : "");
@@ -72,11 +75,15 @@ std::string Printable(const std::string& text) {
 }
 
 json VerdictJson(const Verdict& v) {
-  json item = {{"path", v.path}, {"verdict", v.verdict}, {"reason", v.reason}};
-  if (!v.list.empty()) {
-    item["list"] = v.list;
+  json item = {{"path", v.path}, {"verdict", VerdictName(v.verdict)}, {"reason", v.reason}};
+  if (v.list) {
+    item["list"] = GrindListKey(*v.list);
     item["index"] = v.index;
     item["entry"] = v.entry;
+  }
+  if (v.load_fails) {
+    item["at_start"] = "not judged";
+    item["on_reload"] = VerdictName(v.verdict);
   }
   if (!v.warning.empty()) {
     item["warning"] = v.warning;
@@ -85,7 +92,16 @@ json VerdictJson(const Verdict& v) {
 }
 
 std::string DecidedBy(const Verdict& v) {
-  return v.list.empty() ? "no entry" : v.list + "[" + std::to_string(v.index) + "] " + Quoted(v.entry);
+  return v.list ? std::string(GrindListKey(*v.list)) + "[" + std::to_string(v.index) + "] " + Quoted(v.entry)
+                : "no entry";
+}
+
+std::string VerdictText(const Verdict& v) {
+  if (v.load_fails) {
+    return std::string("at start: not judged (the game's own setting stands); on reload: ") + VerdictName(v.verdict) +
+           " (lists empty)";
+  }
+  return VerdictName(v.verdict);
 }
 
 ReportPrinter::ReportPrinter(const Report& report, const std::vector<std::string>& items, bool as_json)
@@ -96,15 +112,24 @@ std::string ReportPrinter::Paint(const char* code, const std::string& text) cons
 }
 
 void ReportPrinter::Head() {
-  if (!json_) {
+  if (json_) {
+    std::string head = HeadJson().dump(2, ' ', false, json::error_handler_t::replace);
+    head.erase(head.size() - 2);  // the closing "\n}": the verdicts follow
+    std::cout << head << ",\n  \"verdicts\": [";
+  } else {
     Text();
-    return;
   }
+  // Out before the verdicts of a stream that may be slow to come.
+  std::cout.flush();
+}
+
+json ReportPrinter::HeadJson() const {
+  const Loaded& loaded = r_.loaded;
   json report;
-  report["config"] = r_.config;
-  report["load"] = {{"outcome", r_.outcome}, {"log", json::array()}};
-  if (!r_.error.empty()) {
-    report["load"]["error"] = r_.error;
+  report["config"] = loaded.shown;
+  report["load"] = {{"outcome", OutcomeName(loaded.load.outcome)}, {"log", json::array()}};
+  if (loaded.Fails()) {
+    report["load"]["error"] = loaded.load.failure.text;
   }
   if (r_.parse_place) {
     report["load"]["place"] = {{"line", r_.parse_place->line},
@@ -113,62 +138,78 @@ void ReportPrinter::Head() {
                                {"caret", r_.parse_place->caret},
                                {"hint", r_.parse_place->hint}};
   }
-  for (const LogLine& line : r_.load_lines) {
+  for (const LogLine& line : loaded.lines) {
     report["load"]["log"].push_back({{"level", line.level}, {"message", line.message}});
   }
-  report["debug"] = grind_settings.debug;
-  report["lists"] = {{"Whitelist", grind_settings.whitelist},
-                     {"Blacklist", grind_settings.blacklist},
-                     {"IgnoreList", grind_settings.ignore_list}};
+  report["debug"] = loaded.load.lists.debug;
+  report["lists"] = json::object();
+  for (const GrindListInfo& list : kGrindLists) {
+    report["lists"][list.key] = loaded.load.lists.*list.entries;
+  }
   report["known_items"] = items_.size();
   if (!items_.empty()) {
-    report["matches"] = json::array();
-    for (const EntryMatches& entry : r_.catalogue.entries) {
-      json matched = json::array();
-      for (const std::size_t item : entry.items) {
-        matched.push_back(items_[item]);
-      }
-      report["matches"].push_back({{"list", entry.list},
-                                   {"index", entry.index},
-                                   {"entry", entry.entry},
-                                   {"count", entry.items.size()},
-                                   {"items", matched}});
-    }
+    report["matches"] = MatchesJson();
   }
-  report["findings"] = json::array();
+  report["findings"] = FindingsJson();
   std::map<std::string, std::size_t> counts;
+  for (const Finding& f : r_.findings) {
+    ++counts[f.kind];
+  }
+  report["finding_counts"] = counts;
+  if (r_.show_report) {
+    report["report"] = VerdictGroupsJson();
+  }
+  report["status"] = r_.status;
+  return report;
+}
+
+json ReportPrinter::MatchesJson() const {
+  json matches = json::array();
+  for (const EntryMatches& entry : r_.catalogue.entries) {
+    json matched = json::array();
+    for (const std::size_t item : entry.items) {
+      matched.push_back(items_[item]);
+    }
+    matches.push_back({{"list", GrindListKey(entry.list)},
+                       {"index", entry.index},
+                       {"entry", entry.entry},
+                       {"count", entry.items.size()},
+                       {"items", matched}});
+  }
+  return matches;
+}
+
+json ReportPrinter::FindingsJson() const {
+  json findings = json::array();
   for (const Finding& f : r_.findings) {
     json item = {{"kind", f.kind}, {"key", f.key}, {"message", f.message}};
     if (f.index) {
       item["index"] = *f.index;
     }
-    report["findings"].push_back(item);
-    ++counts[f.kind];
+    findings.push_back(item);
   }
-  report["finding_counts"] = counts;
-  if (r_.show_report) {
-    report["report"] = json::object();
-    for (const auto& group : kVerdictGroups) {
-      report["report"][group[0]] = json::array();
-    }
-    for (const Verdict& v : r_.catalogue.verdicts) {
-      report["report"][v.verdict].push_back(VerdictJson(v));
-    }
-    report["report"]["part_words"] = json::array();
-    for (const PartWordCatch& c : r_.part_words) {
-      const EntryMatches& entry = r_.catalogue.entries[c.entry];
-      json caught = json::array();
-      for (const std::size_t item : c.items) {
-        caught.push_back(items_[item]);
-      }
-      report["report"]["part_words"].push_back(
-          {{"list", entry.list}, {"index", entry.index}, {"entry", entry.entry}, {"items", caught}});
-    }
+  return findings;
+}
+
+json ReportPrinter::VerdictGroupsJson() const {
+  json groups = json::object();
+  for (const auto& group : kVerdictGroups) {
+    groups[VerdictName(group.verdict)] = json::array();
   }
-  report["status"] = r_.status;
-  std::string head = report.dump(2, ' ', false, json::error_handler_t::replace);
-  head.erase(head.size() - 2);  // the closing "\n}": the verdicts follow
-  std::cout << head << ",\n  \"verdicts\": [";
+  for (const Verdict& v : r_.catalogue.verdicts) {
+    groups[VerdictName(v.verdict)].push_back(VerdictJson(v));
+  }
+  groups["part_words"] = json::array();
+  for (const PartWordCatch& c : r_.part_words) {
+    const EntryMatches& entry = r_.catalogue.entries[c.entry];
+    json caught = json::array();
+    for (const std::size_t item : c.items) {
+      caught.push_back(items_[item]);
+    }
+    groups["part_words"].push_back(
+        {{"list", GrindListKey(entry.list)}, {"index", entry.index}, {"entry", entry.entry}, {"items", caught}});
+  }
+  return groups;
 }
 
 void ReportPrinter::Item(const Verdict& v) {
@@ -181,9 +222,9 @@ void ReportPrinter::Item(const Verdict& v) {
     if (!v.warning.empty()) {
       out << "  " << Paint("33", "warning") << ": " << v.warning << "\n";
     }
-    out << "  " << Paint(v.verdict == "ForcePrevent" ? "31" : "32", v.verdict);
-    if (!v.list.empty()) {
-      out << " by " << v.list << "[" << v.index << "] " << Quoted(v.entry);
+    out << "  " << Paint(v.verdict == GrindVerdict::ForcePrevent ? "31" : "32", VerdictText(v));
+    if (v.list) {
+      out << " by " << DecidedBy(v);
     }
     out << ": " << v.reason << "\n";
     std::cout << Printable(out.str());
@@ -198,11 +239,31 @@ void ReportPrinter::End() {
   std::cout.flush();
 }
 
-void ReportPrinter::Text() {
+void ReportPrinter::Text() const {
   std::ostringstream out;
-  out << "config: " << r_.config << "\n";
-  out << "load: " << Paint(r_.outcome == "failed" ? "31" : r_.outcome == "loaded" ? "32" : "33", r_.outcome) << "\n";
-  for (const LogLine& line : r_.load_lines) {
+  LoadText(out);
+  ListsText(out);
+  if (r_.show_matches && !items_.empty()) {
+    MatchesText(out);
+  }
+  FindingsText(out);
+  if (r_.show_report) {
+    VerdictGroupsText(out);
+  }
+  std::cout << Printable(out.str());
+}
+
+void ReportPrinter::LoadText(std::ostream& out) const {
+  const Loaded& loaded = r_.loaded;
+  const LoadOutcome outcome = loaded.load.outcome;
+  out << "config: " << loaded.shown << "\n";
+  out << "load: "
+      << Paint(outcome == LoadOutcome::Failed   ? "31"
+               : outcome == LoadOutcome::Loaded ? "32"
+                                                : "33",
+               OutcomeName(outcome))
+      << "\n";
+  for (const LogLine& line : loaded.lines) {
     out << "  [" << line.level << "] " << line.message << "\n";
   }
   if (r_.parse_place) {
@@ -212,17 +273,18 @@ void ReportPrinter::Text() {
       out << "  hint: " << r_.parse_place->hint << "\n";
     }
   }
-  out << "Debug: " << (grind_settings.debug ? "true" : "false") << "\n";
+}
+
+void ReportPrinter::ListsText(std::ostream& out) const {
+  const GrindSettings& lists = r_.loaded.load.lists;
+  out << "Debug: " << (lists.debug ? "true" : "false") << "\n";
   if (!items_.empty()) {
     out << "known items: " << items_.size() << "\n";
   }
-  const std::map<std::string, const std::vector<std::string>*> lists = {{"Whitelist", &grind_settings.whitelist},
-                                                                        {"Blacklist", &grind_settings.blacklist},
-                                                                        {"IgnoreList", &grind_settings.ignore_list}};
   std::size_t flat = 0;
-  for (const char* key : kListKeys) {
-    const std::vector<std::string>& list = *lists.at(key);
-    out << key << ": " << list.size() << (list.size() == 1 ? " entry" : " entries") << "\n";
+  for (const GrindListInfo& info : kGrindLists) {
+    const std::vector<std::string>& list = lists.*info.entries;
+    out << info.key << ": " << list.size() << (list.size() == 1 ? " entry" : " entries") << "\n";
     for (std::size_t i = 0; i < list.size(); ++i, ++flat) {
       const std::size_t position = flat < r_.catalogue.entries.size() ? r_.catalogue.entries[flat].index : i;
       out << "  " << position << ": " << Quoted(list[i]);
@@ -232,21 +294,25 @@ void ReportPrinter::Text() {
       out << "\n";
     }
   }
-  if (r_.show_matches && !items_.empty()) {
-    std::vector<const EntryMatches*> sorted;
-    for (const EntryMatches& entry : r_.catalogue.entries) {
-      sorted.push_back(&entry);
-    }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const EntryMatches* a, const EntryMatches* b) { return a->items.size() > b->items.size(); });
-    const std::size_t width = sorted.empty() ? 1 : std::to_string(sorted.front()->items.size()).size();
-    out << "matches, most first:\n";
-    for (const EntryMatches* entry : sorted) {
-      const std::string count = std::to_string(entry->items.size());
-      out << "  " << std::string(width - count.size(), ' ') << count << "  " << entry->list << "[" << entry->index
-          << "] " << Quoted(entry->entry) << "\n";
-    }
+}
+
+void ReportPrinter::MatchesText(std::ostream& out) const {
+  std::vector<const EntryMatches*> sorted;
+  for (const EntryMatches& entry : r_.catalogue.entries) {
+    sorted.push_back(&entry);
   }
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const EntryMatches* a, const EntryMatches* b) { return a->items.size() > b->items.size(); });
+  const std::size_t width = sorted.empty() ? 1 : std::to_string(sorted.front()->items.size()).size();
+  out << "matches, most first:\n";
+  for (const EntryMatches* entry : sorted) {
+    const std::string count = std::to_string(entry->items.size());
+    out << "  " << std::string(width - count.size(), ' ') << count << "  " << GrindListKey(entry->list) << "["
+        << entry->index << "] " << Quoted(entry->entry) << "\n";
+  }
+}
+
+void ReportPrinter::FindingsText(std::ostream& out) const {
   out << "findings: " << r_.findings.size() << "\n";
   std::map<std::string, std::size_t> counts;
   for (std::size_t i = 0; i < r_.findings.size(); ++i) {
@@ -268,32 +334,37 @@ void ReportPrinter::Text() {
     }
     out << "\n";
   }
-  if (r_.show_report) {
-    out << "report: " << r_.catalogue.verdicts.size() << " known items\n";
-    for (const auto& group : kVerdictGroups) {
-      std::vector<const Verdict*> members;
-      for (const Verdict& v : r_.catalogue.verdicts) {
-        if (v.verdict == group[0]) {
-          members.push_back(&v);
-        }
-      }
-      out << group[1] << ": " << members.size() << "\n";
-      for (const Verdict* v : members) {
-        out << "  " << v->path << "  " << DecidedBy(*v) << "\n";
+}
+
+void ReportPrinter::VerdictGroupsText(std::ostream& out) const {
+  out << "report: " << r_.catalogue.verdicts.size() << " known items\n";
+  if (r_.loaded.Fails()) {
+    out << "the file fails to load: at a server's start no item is judged (the game's own setting stands); the "
+           "groups below are a reload's after a good start, with every list empty\n";
+  }
+  for (const auto& group : kVerdictGroups) {
+    std::vector<const Verdict*> members;
+    for (const Verdict& v : r_.catalogue.verdicts) {
+      if (v.verdict == group.verdict) {
+        members.push_back(&v);
       }
     }
-    if (!r_.part_words.empty()) {
-      out << "caught by part of a word (not a whole word piece of the class name):\n";
-      for (const PartWordCatch& c : r_.part_words) {
-        const EntryMatches& entry = r_.catalogue.entries[c.entry];
-        out << "  " << entry.list << "[" << entry.index << "] " << Quoted(entry.entry) << ": " << c.items.size()
-            << " of its " << entry.items.size() << (entry.items.size() == 1 ? " item" : " items");
-        for (std::size_t i = 0; i < c.items.size() && i < kShownMatches; ++i) {
-          out << (i == 0 ? ", such as " : ", ") << ClassName(items_[c.items[i]]);
-        }
-        out << "\n";
-      }
+    out << group.title << ": " << members.size() << "\n";
+    for (const Verdict* v : members) {
+      out << "  " << v->path << "  " << DecidedBy(*v) << "\n";
     }
   }
-  std::cout << Printable(out.str());
+  if (r_.part_words.empty()) {
+    return;
+  }
+  out << "caught by part of a word (not a whole word piece of the class name):\n";
+  for (const PartWordCatch& c : r_.part_words) {
+    const EntryMatches& entry = r_.catalogue.entries[c.entry];
+    out << "  " << GrindListKey(entry.list) << "[" << entry.index << "] " << Quoted(entry.entry) << ": "
+        << c.items.size() << " of its " << entry.items.size() << (entry.items.size() == 1 ? " item" : " items");
+    for (std::size_t i = 0; i < c.items.size() && i < kShownMatches; ++i) {
+      out << (i == 0 ? ", such as " : ", ") << ClassName(items_[c.items[i]]);
+    }
+    out << "\n";
+  }
 }

@@ -18,10 +18,8 @@
 #include "verdict.h"
 
 struct Report {
-  std::string config;
-  std::string outcome;
-  std::string error;
-  std::vector<LogLine> load_lines;
+  explicit Report(const Loaded& of) : loaded(of) {}
+  const Loaded& loaded;
   std::optional<ParsePlace> parse_place;
   std::vector<Finding> findings;
   CatalogueMatches catalogue;  // empty without known items
@@ -36,6 +34,8 @@ struct Report {
 nlohmann::json VerdictJson(const Verdict& v);
 // What decided a verdict, in a few words.
 std::string DecidedBy(const Verdict& v);
+// The verdict's name, or, for a file that fails to load, what a start and a reload do.
+std::string VerdictText(const Verdict& v);
 // Text as valid UTF-8: each byte that is not shown as \xHH.
 std::string Printable(const std::string& text);
 
@@ -54,6 +54,15 @@ class ReportPrinter {
   bool json_;
   bool colour_;
   std::size_t items_printed_ = 0;
-  void Text();
   std::string Paint(const char* code, const std::string& text) const;
+  nlohmann::json HeadJson() const;
+  nlohmann::json MatchesJson() const;
+  nlohmann::json FindingsJson() const;
+  nlohmann::json VerdictGroupsJson() const;
+  void Text() const;
+  void LoadText(std::ostream& out) const;
+  void ListsText(std::ostream& out) const;
+  void MatchesText(std::ostream& out) const;
+  void FindingsText(std::ostream& out) const;
+  void VerdictGroupsText(std::ostream& out) const;
 };

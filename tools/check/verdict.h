@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,31 +17,41 @@ struct FilePositions {
   std::vector<std::size_t> blacklist;
   std::vector<std::size_t> ignore_list;
 
-  // The position of the `i`th loaded entry of `list` ("Whitelist", ...).
-  std::size_t Of(const std::string& list, std::size_t i) const;
+  // The position of the `i`th loaded entry of `list`.
+  std::size_t Of(GrindList list, std::size_t i) const;
 };
 
 // The positions of the string elements of the three arrays, as the loader reads them.
 FilePositions PositionsIn(const nlohmann::json& document);
 
+// The lists a verdict is given over, and whether the plugin would judge at all.
+struct Judged {
+  const GrindSettings& lists;  // as the plugin holds them after this load
+  const FilePositions& positions;
+  // The file fails to load: at a server's start no item is judged (no detour);
+  // on a reload after a good start, every item is judged over empty lists.
+  bool load_fails = false;
+};
+
 struct Verdict {
   std::string path;
-  std::string verdict;    // "ForcePrevent", "Allow" or "Unchanged"
-  std::string list;       // empty when no entry decided it
-  std::size_t index = 0;  // the deciding entry's position in the file
+  GrindVerdict verdict = GrindVerdict::Allow;
+  std::optional<GrindList> list;  // none when no entry decided it
+  std::size_t index = 0;          // the deciding entry's position in the file
   std::string entry;
   std::string reason;
   std::string warning;  // set when the text given is no path a live server sends
+  bool load_fails = false;
 };
 
-// The plugin's own evaluation of `path_utf8` (already in the host's form, or
-// unrecognised) against the loaded settings, and the first entry of the
-// deciding list that its own matcher finds.
-Verdict Judge(const std::string& path_utf8, const FilePositions& positions);
+// The plugin's own rules over `path_utf8` (already in the host's form, or
+// unrecognised), through Decide.
+Verdict Judge(const Judged& judged, const std::string& path_utf8);
 
-// A verdict in words: what decided it (`list` empty when no entry did) and why.
-Verdict Describe(const std::string& path, GrindVerdict verdict, bool whitelist_has_entries, const std::string& list,
-                 std::size_t index, const std::string& entry);
+// A decision of the plugin's rules in words, with the deciding entry's text and place.
+Verdict Describe(const std::string& path, const GrindDecision& decision, const Judged& judged);
 
-// "ForcePrevent", "Allow", "Unchanged".
+// "ForcePrevent", "Allow", "Unchanged": the names the JSON and the text use.
 const char* VerdictName(GrindVerdict verdict);
+// "grinding prevented", "grinding allowed", "left as the game has it".
+const char* VerdictWords(GrindVerdict verdict);
