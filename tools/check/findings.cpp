@@ -5,6 +5,7 @@
 #include <cctype>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 
 #include "catalogue.h"
 #include "entry_automaton.h"
@@ -96,6 +97,57 @@ void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FindingKind {
+  const char* kind;
+  Severity severity;
+};
+// clang-format off
+constexpr FindingKind kFindingKinds[] = {
+    {"load-fails", Severity::Error},
+    {"file-missing", Severity::Warning},
+    {"not-object", Severity::Warning},
+    {"trailing-text", Severity::Warning},
+    {"repeated-key", Severity::Warning},
+    {"key-case", Severity::Warning},
+    {"unknown-key", Severity::Warning},
+    {"not-array", Severity::Warning},
+    {"not-string", Severity::Warning},
+    {"matches-everything", Severity::Warning},
+    {"holds-nul", Severity::Warning},
+    {"non-ascii", Severity::Warning},
+    {"white-space", Severity::Warning},
+    {"class-suffix", Severity::Warning},
+    {"blacklisted-first", Severity::Warning},
+    {"ignore-list-unused", Severity::Warning},
+    {"no-match", Severity::Warning},
+    {"repeated-entry", Severity::Note},
+    {"whole-path", Severity::Note},
+    {"over-wide", Severity::Note},
+};
+// clang-format on
+
+}  // namespace
+
+Severity SeverityOf(const std::string& kind) {
+  for (const FindingKind& k : kFindingKinds) {
+    if (kind == k.kind) {
+      return k.severity;
+    }
+  }
+  throw std::logic_error("a finding of no known kind: " + kind);
+}
+
+const char* SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Note: break;
+  }
+  return "note";
+}
 
 std::string Quoted(const std::string& text) { return json(text).dump(-1, ' ', false, json::error_handler_t::replace); }
 

@@ -10,11 +10,23 @@
 
 #include "grinding/grind_rules.h"
 
+// As linters say it: an error fails the load; a warning is almost surely a
+// mistake; a note is worth a look and often meant.
+enum class Severity { Error, Warning, Note };
+
+// The severity of a kind of finding, from the one table of kinds; a kind that
+// is not in it is a mistake of the tool's and throws.
+Severity SeverityOf(const std::string& kind);
+// "error", "warning", "note".
+const char* SeverityName(Severity severity);
+
 struct Finding {
   std::string kind;  // stable, for scripts: "unknown-key", "no-match", ...
   std::string key;   // empty: the file as a whole
   std::optional<std::size_t> index;
   std::string message;
+
+  Severity severity() const { return SeverityOf(kind); }
 };
 
 // A JSON string literal of `text`, invalid UTF-8 replaced, for messages.

@@ -1,4 +1,5 @@
 // qorvelle-check: what the plugin will make of a config.json and of given items, before a live server sees it.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -48,7 +49,8 @@ text is judged as it is, with a warning that no live server sends it.
                     (default: the working directory)
   --config FILE     that file instead, read as the plugin would read it there
   --json            one JSON document with the same content, for scripts
-  --strict          a missing or unreadable file is an error (exit 2)
+  --strict          a missing or unreadable file is an error (exit 2), and
+                    notes count as findings (exit 1)
   --items FILE      more known items, one path a line in any of the forms above
                     (blank lines and # comments skipped); repeatable
   --no-items        without the bundled catalogue of the game's item paths
@@ -82,8 +84,13 @@ start no item is judged (the game's own setting stands); on a reload after a
 good start every list is empty and every item is allowed. --config reads FILE
 where it is, once, with the plugin's own read; the tool writes no file.
 
-Exit status: 0 the file loads and has no findings; 1 it has findings, or it is
-missing or unreadable; 2 the plugin would fail to load it (or it is missing or
+Each finding is an error (the load fails), a warning (almost surely a mistake)
+or a note (worth a look, often meant: an entry that catches many items, a
+repeated entry, Debug on).
+
+Exit status: 0 the file loads with no errors or warnings (notes are shown but
+do not count, unless --strict); 1 it has warnings, or it is missing or
+unreadable; 2 the plugin would fail to load it (or it is missing or
 unreadable, with --strict), or the tool cannot work here (no usable working
 folder, an item list or standard input that cannot be read, standard output
 cannot be written); 64 usage: an unknown option, a PATH that is not UTF-8, or
@@ -266,7 +273,9 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
   report.max_findings = o.max_findings;
   AddFindings(loaded, items, report);
   const bool missing = loaded.load.outcome == LoadOutcome::Missing || loaded.load.outcome == LoadOutcome::Unreadable;
-  report.status = loaded.Fails() || (missing && o.strict) ? 2 : report.findings.empty() ? 0 : 1;
+  const bool counted = std::any_of(report.findings.begin(), report.findings.end(),
+                                   [&](const Finding& f) { return f.severity() != Severity::Note || o.strict; });
+  report.status = loaded.Fails() || (missing && o.strict) ? 2 : counted ? 1 : 0;
 
   ReportPrinter printer(report, items, o.as_json);
   printer.Head();

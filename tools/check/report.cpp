@@ -182,7 +182,7 @@ json ReportPrinter::MatchesJson() const {
 json ReportPrinter::FindingsJson() const {
   json findings = json::array();
   for (const Finding& f : r_.findings) {
-    json item = {{"kind", f.kind}, {"key", f.key}, {"message", f.message}};
+    json item = {{"kind", f.kind}, {"severity", SeverityName(f.severity())}, {"key", f.key}, {"message", f.message}};
     if (f.index) {
       item["index"] = *f.index;
     }
@@ -313,13 +313,36 @@ void ReportPrinter::MatchesText(std::ostream& out) const {
 }
 
 void ReportPrinter::FindingsText(std::ostream& out) const {
-  out << "findings: " << r_.findings.size() << "\n";
+  std::size_t by_severity[3] = {};
+  for (const Finding& f : r_.findings) {
+    ++by_severity[static_cast<int>(f.severity())];
+  }
+  out << "findings: " << r_.findings.size();
+  if (!r_.findings.empty()) {
+    const char* separator = " (";
+    for (const Severity severity : {Severity::Error, Severity::Warning, Severity::Note}) {
+      const std::size_t n = by_severity[static_cast<int>(severity)];
+      if (n > 0) {
+        out << separator << n << " " << SeverityName(severity) << (n == 1 ? "" : "s");
+        separator = ", ";
+      }
+    }
+    out << ")";
+  }
+  out << "\n";
   std::map<std::string, std::size_t> counts;
   for (std::size_t i = 0; i < r_.findings.size(); ++i) {
     const Finding& f = r_.findings[i];
     ++counts[f.kind];
     if (i < r_.max_findings) {
-      out << "  " << Paint("33", Where(f)) << ": " << f.message << "\n";
+      const Severity severity = f.severity();
+      const std::string label = SeverityName(severity);
+      out << "  "
+          << Paint(severity == Severity::Error     ? "31"
+                   : severity == Severity::Warning ? "33"
+                                                   : "36",
+                   label)
+          << std::string(8 - label.size(), ' ') << Where(f) << ": " << f.message << "\n";
     }
   }
   if (r_.findings.size() > r_.max_findings) {
