@@ -53,21 +53,6 @@ std::vector<std::string> ReadItemList(const std::filesystem::path& file) {
   return paths;
 }
 
-std::string ClassName(const std::string& path) {
-  std::size_t end = path.size();
-  if (end > 0 && path[end - 1] == '\'') {
-    --end;
-  }
-  std::size_t start = end;
-  while (start > 0 && path[start - 1] != '.' && path[start - 1] != '/') {
-    --start;
-  }
-  if (end - start > 2 && path.compare(end - 2, 2, "_C") == 0) {
-    end -= 2;
-  }
-  return path.substr(start, end - start);
-}
-
 std::filesystem::path BundledCatalogue() {
   return std::filesystem::u8path(ExecutableDir()) / "items" / "asa-items.txt";
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host_form.h"
+
 // One path a line in any form ToHostForm takes, each turned into the host's
 // form; blank lines and lines starting with # are skipped. Throws
 // std::runtime_error naming the file and line of a line that is no path (or not
@@ -13,10 +15,6 @@ std::vector<std::string> ReadItemList(const std::filesystem::path& file);
 
 // A line of an item list or of standard input: blank or a # comment.
 bool IsSkippedLine(const std::string& line);
-
-// The class name in a path of any form: what follows its last "." (or "/"),
-// without a closing "'" or a trailing "_C".
-std::string ClassName(const std::string& path);
 
 // The known items: the bundled catalogue (when `bundled`) and the lists of
 // `item_files`, in the host's form, sorted, each once.

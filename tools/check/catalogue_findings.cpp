@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "catalogue.h"
+#include "standin.h"
 #include "word_pieces.h"
 
 void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
@@ -31,6 +32,60 @@ void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std:
                           "catches " + std::to_string(entry.items.size()) + " of the " + std::to_string(items.size()) +
                               " known items (more than " + std::to_string(kOverWideItems) +
                               "): make sure it is not wider than meant (--matches, --report)"});
+    }
+  }
+}
+
+namespace {
+
+// "2 known items: A, B" from the class names of the first few.
+std::string Caught(const std::vector<std::size_t>& caught, const std::vector<std::string>& items) {
+  std::string text = std::to_string(caught.size()) + (caught.size() == 1 ? " known item" : " known items");
+  for (std::size_t i = 0; i < caught.size() && i < 3; ++i) {
+    text += (i == 0 ? ": " : ", ") + ClassName(items[caught[i]]);
+  }
+  return text + (caught.size() > 3 ? ", ..." : "");
+}
+
+}  // namespace
+
+void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
+                 std::vector<Finding>& findings) {
+  std::vector<FString> paths;
+  for (Finding& f : findings) {
+    if (!f.fix) {
+      continue;
+    }
+    if (f.kind == "class-suffix" && f.index) {
+      for (const EntryMatches& entry : catalogue.entries) {
+        if (GrindListKey(entry.list) == f.key && entry.index == *f.index && !entry.items.empty()) {
+          f.message += "; as written it catches only names that go on after its \"_C\": " + Caught(entry.items, items);
+        }
+      }
+    }
+    if (items.empty()) {
+      f.message += "; with no known items to check a replacement against, none is proposed";
+      f.fix.reset();
+      continue;
+    }
+    if (paths.empty()) {
+      paths.reserve(items.size());
+      for (const std::string& item : items) {
+        paths.push_back(standin::HostString(standin::FromUtf8(item)));
+      }
+    }
+    std::vector<std::size_t> caught;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (EntryMatchesPath(*f.fix, paths[k])) {
+        caught.push_back(k);
+      }
+    }
+    if (!caught.empty() && caught.size() <= kMostFixItems) {
+      f.message += "; write " + Quoted(*f.fix) + " instead (it catches " + Caught(caught, items) + ")";
+    } else {
+      f.message += "; no replacement is proposed: " + Quoted(*f.fix) + " would catch " +
+                   (caught.empty() ? std::string("none of the known items") : Caught(caught, items));
+      f.fix.reset();
     }
   }
 }

@@ -17,6 +17,16 @@ constexpr std::size_t kOverWideItems = 100;
 void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
                        const NearestNames& nearest, std::vector<Finding>& findings);
 
+// A proposed replacement may catch at most this many known items.
+constexpr std::size_t kMostFixItems = 5;
+
+// Every finding that proposes a replacement has it run through the plugin's
+// matcher over the known items: shown when it catches at least one and at most
+// kMostFixItems, else dropped with what it would catch. An entry with "_C" that
+// still catches items whose names go on says which.
+void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
+                 std::vector<Finding>& findings);
+
 // An entry and the items it catches only by part of a word of their class name
 // ("Tek" in "GateKeeper"), or outside the class name.
 struct PartWordCatch {

@@ -9,6 +9,8 @@
 
 #include "catalogue.h"
 #include "entry_automaton.h"
+#include "fold.h"
+#include "grinding/grind_rules.h"
 #include "host_form.h"
 #include "settings/settings_loader.h"
 #include "standin.h"
@@ -31,8 +33,6 @@ std::string KindName(const json& value) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // The text a path would have to hold for an entry with these bytes to match it:
 // each byte as the character of the same number.
 std::string Garbled(const std::string& bytes) {
@@ -41,28 +41,6 @@ std::string Garbled(const std::string& bytes) {
     units.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
   }
   return standin::ToUtf8(units);
-}
-
-// The host cuts a class path's "_C": an entry that holds it where the cut was
-// made (at its end, or before "'" or ".") never matches there. Returns the
-// entry as it should be written, or nothing.
-std::optional<std::string> WithoutClassSuffix(const std::string& entry) {
-  std::string fixed;
-  bool changed = false;
-  for (std::size_t i = 0; i < entry.size(); ++i) {
-    const bool suffix = entry[i] == '_' && i + 1 < entry.size() && Upper(entry[i + 1]) == 'C' &&
-                        (i + 2 == entry.size() || entry[i + 2] == '\'' || entry[i + 2] == '.');
-    if (suffix) {
-      changed = true;
-      ++i;
-      if (i + 1 == entry.size()) {
-        fixed += '\'';  // anchored at the end, where the cut "_C" stood
-      }
-      continue;
-    }
-    fixed += entry[i];
-  }
-  return changed ? std::optional<std::string>(fixed) : std::nullopt;
 }
 
 void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
@@ -78,7 +56,7 @@ void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
       const std::size_t distance = EditDistance(key, name);
       const bool equal_but_case =
           key.size() == std::string(name).size() &&
-          std::equal(key.begin(), key.end(), name, [](char a, char b) { return Upper(a) == Upper(b); });
+          std::equal(key.begin(), key.end(), name, [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
       if (equal_but_case) {
         same_letters = name;
       } else if (distance <= 2 && close.empty()) {
@@ -120,6 +98,9 @@ constexpr FindingKind kFindingKinds[] = {
     {"non-ascii", Severity::Warning},
     {"white-space", Severity::Warning},
     {"class-suffix", Severity::Warning},
+    {"spawn-code", Severity::Warning},
+    {"quoted", Severity::Warning},
+    {"path-form", Severity::Warning},
     {"blacklisted-first", Severity::Warning},
     {"ignore-list-unused", Severity::Warning},
     {"no-match", Severity::Warning},
@@ -161,7 +142,7 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (Upper(a[i - 1]) == Upper(b[j - 1]) ? 0 : 1)});
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (FoldAscii(a[i - 1]) == FoldAscii(b[j - 1]) ? 0 : 1)});
       diagonal = above;
     }
   }
@@ -274,17 +255,44 @@ void CheckWhiteSpace(const EntryAt& e, std::vector<Finding>& findings) {
   }
 }
 
+// Whether the plugin's matcher finds `entry` in the host's form of the path it names.
+bool MatchesItsOwnPath(const std::string& entry, const std::string& host_path) {
+  return EntryMatchesPath(entry, standin::HostString(standin::FromUtf8(host_path)));
+}
+
 void CheckPathForm(const EntryAt& e, std::vector<Finding>& findings) {
-  if (const std::optional<std::string> fixed = WithoutClassSuffix(e.counted)) {
+  const ItemText item = ToHostForm(e.counted);
+  // The class name, anchored at the path's end, is what an entry for one item keeps.
+  const std::optional<std::string> by_name =
+      item.recognised ? std::optional<std::string>(ClassName(item.path) + "'") : std::nullopt;
+  const bool quoted = e.counted.size() >= 2 && e.counted.front() == '"' && e.counted.back() == '"';
+  if (item.spawn_code) {
+    findings.push_back({"spawn-code", e.key, e.index,
+                        "is a whole spawn command: the plugin matches the entry's text as it is, and no item's path "
+                        "holds it",
+                        by_name});
+  } else if (quoted && item.recognised) {
+    findings.push_back({"quoted", e.key, e.index,
+                        "is inside double quotes, which are part of the entry: no item's path holds them, so it "
+                        "never matches",
+                        by_name});
+  } else if (const std::optional<std::string> fixed = WithoutClassSuffix(e.counted)) {
     findings.push_back({"class-suffix", e.key, e.index,
                         "holds \"_C\" where a class path ends, but the host cuts that \"_C\" from every path it "
-                        "hands the plugin (Blueprint'/Game/.../Name.Name'): it never matches there; write " +
-                            Quoted(*fixed) + " instead"});
-  } else if (const ItemText item = ToHostForm(e.counted); item.recognised && e.counted.find('.') != std::string::npos) {
-    findings.push_back({"whole-path", e.key, e.index,
-                        "is a whole item path: it matches that one item only (and paths that hold all of it); to "
-                        "catch the item by its class name, the part to keep is " +
-                            Quoted(ClassName(item.path) + "'") + ", anchored at the end of the path"});
+                        "hands the plugin (Blueprint'/Game/.../Name.Name'): it never matches there",
+                        item.recognised ? by_name : fixed});
+  } else if (item.recognised && item.path != e.counted && e.counted.find('.') != std::string::npos) {
+    if (MatchesItsOwnPath(e.counted, item.path)) {
+      findings.push_back({"whole-path", e.key, e.index,
+                          "is a whole item path: it matches that one item only (and paths that hold all of it); to "
+                          "catch the item by its class name, keep only the class name, anchored at the end",
+                          by_name});
+    } else {
+      findings.push_back({"path-form", e.key, e.index,
+                          "is an item path in a form the host never hands the plugin (it hands "
+                          "Blueprint'/Game/.../Name.Name'): it never matches",
+                          by_name});
+    }
   }
 }
 

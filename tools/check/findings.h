@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,10 +22,21 @@ Severity SeverityOf(const std::string& kind);
 const char* SeverityName(Severity severity);
 
 struct Finding {
+  Finding(std::string kind_, std::string key_, std::optional<std::size_t> index_, std::string message_,
+          std::optional<std::string> fix_ = std::nullopt)
+      : kind(std::move(kind_)),
+        key(std::move(key_)),
+        index(index_),
+        message(std::move(message_)),
+        fix(std::move(fix_)) {}
+
   std::string kind;  // stable, for scripts: "unknown-key", "no-match", ...
   std::string key;   // empty: the file as a whole
   std::optional<std::size_t> index;
   std::string message;
+  // A replacement for the entry, proposed only once the known items show that
+  // it catches what the entry was meant for (see VerifyFixes).
+  std::optional<std::string> fix;
 
   Severity severity() const { return SeverityOf(kind); }
 };

@@ -1,6 +1,8 @@
 // The one place that knows how the host writes a class's blueprint path.
 #include "host_form.h"
 
+#include "fold.h"
+
 namespace {
 
 constexpr char kPrefix[] = "Blueprint'";
@@ -14,6 +16,53 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
 }
 
+bool StartsWithWord(const std::string& text, std::size_t at, const char* word) {
+  std::size_t i = 0;
+  for (; word[i] != '\0'; ++i) {
+    if (at + i >= text.size() || FoldAscii(text[at + i]) != FoldAscii(word[i])) {
+      return false;
+    }
+  }
+  return at + i == text.size() || text[at + i] == ' ' || text[at + i] == '\t';
+}
+
+std::size_t SkipBlanks(const std::string& text, std::size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+    ++at;
+  }
+  return at;
+}
+
+// The item argument of a spawn command, quotes kept, or nothing for other text.
+std::optional<std::string> SpawnCodeItem(const std::string& line) {
+  std::size_t at = SkipBlanks(line, 0);
+  for (const char* prefix : {"admincheat", "cheat"}) {
+    if (StartsWithWord(line, at, prefix)) {
+      at = SkipBlanks(line, at + std::char_traits<char>::length(prefix));
+      break;
+    }
+  }
+  if (StartsWithWord(line, at, "GiveItemToPlayer")) {
+    at = SkipBlanks(line, at + 16);
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
+      ++at;
+    }
+  } else if (StartsWithWord(line, at, "GiveItem")) {
+    at += 8;
+  } else {
+    return std::nullopt;
+  }
+  at = SkipBlanks(line, at);
+  if (at >= line.size()) {
+    return std::nullopt;
+  }
+  const std::size_t end = line[at] == '"' ? line.find('"', at + 1) : line.find_first_of(" \t", at);
+  if (line[at] == '"' && end == std::string::npos) {
+    return std::nullopt;
+  }
+  return line.substr(at, end == std::string::npos ? std::string::npos : end + (line[at] == '"' ? 1 : 0) - at);
+}
+
 }  // namespace
 
 std::string HostFormOfClassPath(const std::string& class_path) {
@@ -25,6 +74,13 @@ std::string HostFormOfClassPath(const std::string& class_path) {
 }
 
 ItemText ToHostForm(const std::string& text) {
+  if (const std::optional<std::string> item = SpawnCodeItem(text)) {
+    ItemText taken = ToHostForm(*item);
+    if (taken.recognised) {
+      taken.spawn_code = true;
+      return taken;
+    }
+  }
   std::string path = Trimmed(text);
   if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
     path = Trimmed(path.substr(1, path.size() - 2));
@@ -43,4 +99,38 @@ ItemText ToHostForm(const std::string& text) {
     return {HostFormOfClassPath(path), true};
   }
   return {text, false};
+}
+
+std::string ClassName(const std::string& path) {
+  std::size_t end = path.size();
+  if (end > 0 && path[end - 1] == '\'') {
+    --end;
+  }
+  std::size_t start = end;
+  while (start > 0 && path[start - 1] != '.' && path[start - 1] != '/') {
+    --start;
+  }
+  if (end - start > 2 && path.compare(end - 2, 2, "_C") == 0) {
+    end -= 2;
+  }
+  return path.substr(start, end - start);
+}
+
+std::optional<std::string> WithoutClassSuffix(const std::string& entry) {
+  std::string fixed;
+  bool changed = false;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    const bool suffix = entry[i] == '_' && i + 1 < entry.size() && FoldAscii(entry[i + 1]) == 'C' &&
+                        (i + 2 == entry.size() || entry[i + 2] == '\'' || entry[i + 2] == '.');
+    if (suffix) {
+      changed = true;
+      ++i;
+      if (i + 1 == entry.size()) {
+        fixed += '\'';  // anchored at the end, where the cut "_C" stood
+      }
+      continue;
+    }
+    fixed += entry[i];
+  }
+  return changed ? std::optional<std::string>(fixed) : std::nullopt;
 }

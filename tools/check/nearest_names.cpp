@@ -7,18 +7,16 @@
 #include <utility>
 
 #include "catalogue.h"
+#include "fold.h"
 
 namespace {
 
 constexpr std::size_t kPatternBits = 64;
 
-unsigned char Lower(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + 32) : byte;
-}
+unsigned char Folded(char c) { return static_cast<unsigned char>(FoldAscii(c)); }
 
 std::size_t Pair(const std::string& text, std::size_t i) {
-  return (std::size_t{Lower(text[i])} << 8) | Lower(text[i + 1]);
+  return (std::size_t{Folded(text[i])} << 8) | Folded(text[i + 1]);
 }
 
 std::size_t EditLimit(std::size_t length) { return length <= 8 ? 1 : length <= 16 ? 2 : 3; }
@@ -33,7 +31,7 @@ std::size_t SubstringDistance(const std::string& pattern, const std::string& tex
   }
   uint64_t peq[256] = {};
   for (std::size_t i = 0; i < m; ++i) {
-    peq[Lower(pattern[i])] |= uint64_t{1} << i;
+    peq[Folded(pattern[i])] |= uint64_t{1} << i;
   }
   const uint64_t last = uint64_t{1} << (m - 1);
   uint64_t pv = ~uint64_t{0};
@@ -41,7 +39,7 @@ std::size_t SubstringDistance(const std::string& pattern, const std::string& tex
   std::size_t score = m;
   std::size_t best = m;
   for (const char t : text) {
-    const uint64_t eq = peq[Lower(t)];
+    const uint64_t eq = peq[Folded(t)];
     const uint64_t xv = eq | mv;
     const uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
     uint64_t ph = mv | ~(xh | pv);

@@ -112,6 +112,9 @@ bool StdoutWritten() {
 Verdict JudgeText(const Judged& judged, const std::string& text) {
   const ItemText item = ToHostForm(text);
   Verdict v = Judge(judged, item.path);
+  if (item.spawn_code) {
+    v.note = "the path taken from a spawn command";
+  }
   if (!item.recognised) {
     v.warning =
         "not an item path: a live server hands the plugin Blueprint'/Game/.../Name.Name', never such a text; "
@@ -239,6 +242,7 @@ void AddFindings(const Loaded& loaded, const std::vector<std::string>& items, Re
       report.part_words = PartWordCatches(report.catalogue, items);
     }
   }
+  VerifyFixes(report.catalogue, items, report.findings);
 }
 
 // Standard input's PATHs, read after the load so that they may come from a pipe

@@ -88,6 +88,9 @@ json VerdictJson(const Verdict& v) {
   if (!v.warning.empty()) {
     item["warning"] = v.warning;
   }
+  if (!v.note.empty()) {
+    item["note"] = v.note;
+  }
   return item;
 }
 
@@ -221,6 +224,9 @@ void ReportPrinter::Item(const Verdict& v) {
     out << "item " << v.path << "\n";
     if (!v.warning.empty()) {
       out << "  " << Paint("33", "warning") << ": " << v.warning << "\n";
+    }
+    if (!v.note.empty()) {
+      out << "  " << Paint("36", "note") << ": " << v.note << "\n";
     }
     out << "  " << Paint(v.verdict == GrindVerdict::ForcePrevent ? "31" : "32", VerdictText(v));
     if (v.list) {

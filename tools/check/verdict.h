@@ -41,6 +41,7 @@ struct Verdict {
   std::string entry;
   std::string reason;
   std::string warning;  // set when the text given is no path a live server sends
+  std::string note;     // how the path was taken from the text given
   bool load_fails = false;
 };
 

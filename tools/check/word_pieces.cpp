@@ -1,12 +1,13 @@
 // Word pieces of class names: where a capital, a "_" or a digit starts a new piece.
 #include "word_pieces.h"
 
+#include "fold.h"
+
 namespace {
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return IsLower(c) ? static_cast<char>(c - 32) : c; }
 
 // A piece edge between name[p - 1] and name[p].
 bool IsEdge(const std::string& name, std::size_t p) {
@@ -21,7 +22,7 @@ bool IsEdge(const std::string& name, std::size_t p) {
 
 bool EqualLetters(const std::string& name, std::size_t p, const std::string& entry) {
   for (std::size_t k = 0; k < entry.size(); ++k) {
-    if (Upper(name[p + k]) != Upper(entry[k])) {
+    if (FoldAscii(name[p + k]) != FoldAscii(entry[k])) {
       return false;
     }
   }
