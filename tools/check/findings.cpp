@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "catalogue.h"
-#include "entry_automaton.h"
+#include "entry_search.h"
 #include "fold.h"
 #include "grinding/grind_rules.h"
 #include "host_form.h"
@@ -311,7 +311,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
   ReadLists(document, lists);
   const FilePositions positions = PositionsIn(document);
   // Only the other lists are searched for Blacklist entries: a file of Blacklist entries alone builds nothing.
-  std::optional<EntryAutomaton> blacklist;
+  std::optional<EntrySearch> blacklist;
   if (!lists.whitelist.empty() || !lists.ignore_list.empty()) {
     blacklist.emplace(lists.blacklist);
   }

@@ -1,4 +1,4 @@
-// qorvelle-check's searches against the plugin's own matcher: the automaton gives the same entries, and the same
+// qorvelle-check's searches against the plugin's own matcher: the entry search gives the same entries, and the same
 // first one, for every text; the item index the same items for every entry.
 #include <cstdint>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "entry_automaton.h"
+#include "entry_search.h"
 #include "grinding/grind_rules.h"
 #include "item_index.h"
 #include "plugin_fixture.h"
@@ -16,7 +16,7 @@
 namespace {
 
 using namespace std::string_literals;
-using EntryAutomatonTest = PluginTest;
+using EntrySearchTest = PluginTest;
 
 std::optional<std::size_t> PluginsFirstEntry(const std::vector<std::string>& blacklist, const std::u16string& text) {
   const FString path = standin::HostString(text);
@@ -39,7 +39,7 @@ std::vector<std::size_t> PluginsEntries(const std::vector<std::string>& entries,
   return found;
 }
 
-TEST_F(EntryAutomatonTest, ChosenCases) {
+TEST_F(EntrySearchTest, ChosenCases) {
   struct Case {
     const char* name;
     std::vector<std::string> blacklist;
@@ -62,14 +62,14 @@ TEST_F(EntryAutomatonTest, ChosenCases) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(EntryAutomaton(c.blacklist).FirstEntryIn(c.text), c.first);
-    EXPECT_EQ(EntryAutomaton(c.blacklist).EntriesIn(c.text), PluginsEntries(c.blacklist, c.text));
+    EXPECT_EQ(EntrySearch(c.blacklist).FirstEntryIn(c.text), c.first);
+    EXPECT_EQ(EntrySearch(c.blacklist).EntriesIn(c.text), PluginsEntries(c.blacklist, c.text));
     EXPECT_EQ(PluginsFirstEntry(c.blacklist, c.text), c.first);
   }
 }
 
 // Small alphabets make matches, near misses and shared prefixes common.
-TEST_F(EntryAutomatonTest, AgreesWithThePluginsMatcherOnRandomPairs) {
+TEST_F(EntrySearchTest, AgreesWithThePluginsMatcherOnRandomPairs) {
   std::mt19937 random(20261218);
   const std::string bytes = "aAbBzZ@[`{_/\xC3\xA9\x80";
   const std::u16string units = u"aAbBzZ@[`{_/\u00C3\u00A9\u0080\u00E9";
@@ -86,14 +86,14 @@ TEST_F(EntryAutomatonTest, AgreesWithThePluginsMatcherOnRandomPairs) {
       text.push_back(units[pick(units.size())]);
     }
     SCOPED_TRACE("round " + std::to_string(round));
-    const EntryAutomaton automaton(blacklist);
-    ASSERT_EQ(automaton.FirstEntryIn(text), PluginsFirstEntry(blacklist, text));
-    ASSERT_EQ(automaton.EntriesIn(text), PluginsEntries(blacklist, text));
+    const EntrySearch search(blacklist);
+    ASSERT_EQ(search.FirstEntryIn(text), PluginsFirstEntry(blacklist, text));
+    ASSERT_EQ(search.EntriesIn(text), PluginsEntries(blacklist, text));
   }
 }
 
 // Runs of three and more units, entries shorter than three, NULs and high bytes.
-TEST_F(EntryAutomatonTest, ItemIndexAgreesWithThePluginsMatcherOnRandomPairs) {
+TEST_F(EntrySearchTest, ItemIndexAgreesWithThePluginsMatcherOnRandomPairs) {
   std::mt19937 random(20261219);
   const std::string bytes = "aAbBzZ@[_/\xC3\xA9\x80";
   const std::u16string units = u"aAbBzZ@[_/\u00C3\u00A9\u0080\u00E9";
