@@ -1,6 +1,7 @@
 // What each entry catches among the known items, turned into findings and the report's part-word list.
 #include "catalogue_findings.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "catalogue.h"
@@ -87,6 +88,34 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
                    (caught.empty() ? std::string("none of the known items") : Caught(caught, items));
       f.fix.reset();
     }
+  }
+}
+
+void ShadowedEntries(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
+                     std::vector<Finding>& findings) {
+  const auto flagged = [&](const EntryMatches& entry) {
+    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.kind == "blacklisted-first" && f.key == GrindListKey(entry.list) && f.index == entry.index;
+    });
+  };
+  for (const EntryMatches& entry : catalogue.entries) {
+    if (entry.list == GrindList::Blacklist || entry.items.empty() || flagged(entry)) {
+      continue;
+    }
+    const bool all_prevented = std::all_of(entry.items.begin(), entry.items.end(), [&](std::size_t k) {
+      return catalogue.verdicts[k].verdict == GrindVerdict::ForcePrevent;
+    });
+    if (!all_prevented) {
+      continue;
+    }
+    const Verdict& first = catalogue.verdicts[entry.items.front()];
+    findings.push_back({"blacklisted-known", GrindListKey(entry.list), entry.index,
+                        "catches " + Caught(entry.items, items) + ", and Blacklist[" + std::to_string(first.index) +
+                            "] " + Quoted(first.entry) +
+                            " catches every one of them first: the Blacklist always wins, so this entry never takes "
+                            "effect on a known item; narrow Blacklist[" +
+                            std::to_string(first.index) + "] if these items are meant to " +
+                            (entry.list == GrindList::Whitelist ? "grind" : "keep the game's own setting")});
   }
 }
 

@@ -17,6 +17,11 @@ constexpr std::size_t kOverWideItems = 100;
 void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
                        const NearestNames& nearest, std::vector<Finding>& findings);
 
+// A Whitelist or IgnoreList entry every one of whose known items the
+// Blacklist catches first: it never takes effect on them.
+void ShadowedEntries(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
+                     std::vector<Finding>& findings);
+
 // A proposed replacement may catch at most this many known items.
 constexpr std::size_t kMostFixItems = 5;
 

@@ -60,7 +60,9 @@ template <typename Found>
 void EntrySearch::Search(const std::u16string& text, Found&& found) const {
   const auto visit = [&](std::size_t length, uint64_t hash, std::size_t at) {
     const Key probe{length, hash, 0};
-    const auto less = [](const Key& a, const Key& b) { return std::tie(a.length, a.hash) < std::tie(b.length, b.hash); };
+    const auto less = [](const Key& a, const Key& b) {
+      return std::tie(a.length, a.hash) < std::tie(b.length, b.hash);
+    };
     for (auto it = std::lower_bound(keys_.begin(), keys_.end(), probe, less);
          it != keys_.end() && it->length == length && it->hash == hash; ++it) {
       if (SameAt(it->index, text, at) && found(it->index)) {

@@ -35,7 +35,7 @@ class EntrySearch {
   bool SameAt(std::size_t index, const std::u16string& text, std::size_t at) const;
 
   const std::vector<std::string>& entries_;
-  std::vector<Key> keys_;              // by length, then hash, then index
-  std::vector<std::size_t> lengths_;   // every length of an entry, each once, shortest first
-  std::vector<uint64_t> top_powers_;   // per length L: kBase^(L-1), to roll a unit out
+  std::vector<Key> keys_;             // by length, then hash, then index
+  std::vector<std::size_t> lengths_;  // every length of an entry, each once, shortest first
+  std::vector<uint64_t> top_powers_;  // per length L: kBase^(L-1), to roll a unit out
 };

@@ -102,9 +102,11 @@ constexpr FindingKind kFindingKinds[] = {
     {"quoted", Severity::Warning},
     {"path-form", Severity::Warning},
     {"blacklisted-first", Severity::Warning},
+    {"blacklisted-known", Severity::Warning},
     {"ignore-list-unused", Severity::Warning},
     {"no-match", Severity::Warning},
     {"repeated-entry", Severity::Note},
+    {"redundant-entry", Severity::Note},
     {"whole-path", Severity::Note},
     {"over-wide", Severity::Note},
 };
@@ -296,6 +298,47 @@ void CheckPathForm(const EntryAt& e, std::vector<Finding>& findings) {
   }
 }
 
+// The entry as the host widens it: one code unit a byte, up to its first NUL.
+std::u16string Widened(const std::string& entry) {
+  std::u16string units;
+  for (const char byte : CountedEntry(entry)) {
+    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
+  }
+  return units;
+}
+
+// An entry that holds another entry of its own list as a part matches only
+// paths that the other one matches too: exact for any path, known or not.
+void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positions, std::vector<Finding>& findings) {
+  for (const GrindListInfo& list : kGrindLists) {
+    const std::vector<std::string>& entries = lists.*list.entries;
+    if (entries.size() < 2) {
+      continue;
+    }
+    const EntrySearch search(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const std::string_view counted = CountedEntry(entries[i]);
+      if (counted.empty()) {
+        continue;
+      }
+      for (const std::size_t j : search.EntriesIn(Widened(entries[i]))) {
+        const std::string_view part = CountedEntry(entries[j]);
+        // The same text is a repeated entry, an empty one matches everything: both have findings of their own.
+        // Two that differ only in case hold each other: the later one is the one that changes nothing.
+        if (j == i || part.empty() || entries[j] == entries[i] || (part.size() == counted.size() && j > i)) {
+          continue;
+        }
+        findings.push_back({"redundant-entry", list.key, positions.Of(list.list, i),
+                            "holds " + std::string(list.key) + "[" + std::to_string(positions.Of(list.list, j)) + "] " +
+                                Quoted(entries[j]) +
+                                " as a part: every path it matches, that entry matches "
+                                "too, so it changes nothing"});
+        break;
+      }
+    }
+  }
+}
+
 // The checks every string element goes through, in the order their findings are listed.
 constexpr void (*kEntryChecks[])(const EntryAt&, std::vector<Finding>&) = {
     CheckEmptyOrNul, CheckRepeated, CheckNonAscii, CheckWhiteSpace, CheckPathForm};
@@ -341,6 +384,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
       }
     }
   }
+  AddRedundantEntries(lists, positions, findings);
   if (!lists.whitelist.empty() && !lists.ignore_list.empty()) {
     findings.push_back({"ignore-list-unused", "IgnoreList", std::nullopt, "is unused while Whitelist has entries"});
   }

@@ -238,6 +238,7 @@ void AddFindings(const Loaded& loaded, const std::vector<std::string>& items, Re
   if (!items.empty()) {
     report.catalogue = MatchCatalogue(loaded.Judging(), items);
     CatalogueFindings(report.catalogue, items, NearestNames(items), report.findings);
+    ShadowedEntries(report.catalogue, items, report.findings);
     if (report.show_report) {
       report.part_words = PartWordCatches(report.catalogue, items);
     }
