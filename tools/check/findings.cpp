@@ -109,6 +109,7 @@ constexpr FindingKind kFindingKinds[] = {
     {"redundant-entry", Severity::Note},
     {"whole-path", Severity::Note},
     {"over-wide", Severity::Note},
+    {"debug-on", Severity::Note},
 };
 // clang-format on
 
@@ -185,6 +186,10 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
   }
 
   if (document.is_object()) {
+    if (document.contains("Debug") && document.at("Debug").is_boolean() && document.at("Debug").get<bool>()) {
+      findings.push_back({"debug-on", "Debug", std::nullopt,
+                          "is true: every item the plugin judges writes a log line; turn it off on a live server"});
+    }
     AddKeyFindings(document, findings);
     for (const GrindListInfo& list : kGrindLists) {
       if (document.contains(list.key) && !document.at(list.key).is_array()) {

@@ -223,8 +223,9 @@ void AddFindings(const Loaded& loaded, const std::vector<std::string>& items, Re
                                    (load.outcome == LoadOutcome::Missing ? "not found" : "cannot be read") +
                                    "\" and allows grinding of every item it judges"});
   } else {
-    // A parse error leaves no whole document; a failure after the parse (Debug) leaves the one read.
-    const bool parsed = !(load.outcome == LoadOutcome::Failed && load.failure.kind == LoadFailure::Kind::Parse);
+    // A parse that failed (bad JSON, a number too large) leaves no whole document; a failure after the
+    // parse (Debug no boolean) leaves the one read.
+    const bool parsed = load.outcome == LoadOutcome::Loaded || load.failure.kind == LoadFailure::Kind::Type;
     if (load.outcome == LoadOutcome::Failed) {
       report.parse_place = ParseErrorPlace(load.failure, load.bytes);
       report.findings.push_back(LoadFailureFinding(load));
