@@ -160,6 +160,13 @@ TEST(ParseErrorPlaceTest, LineCaretAndHint) {
       {"{\"Blacklist\": [\"Caf\xE9\"]}", 1, "{\"Blacklist\": [\"Caf\xE9\"]}", "                    ^",
        "the file holds a byte that is not UTF-8 (it was saved as Latin-1 or ANSI?): save it as UTF-8"},
       {"", 1, "", "^", "the file is empty: {} is the smallest valid file"},
+      {"  \n \t\n", 3, "", "^", "the file is empty: {} is the smallest valid file"},
+      {"{\n\t\"Blacklist\": [\"a\",]\n}", 2, "\t\"Blacklist\": [\"a\",]", "\t                  ^",
+       "a comma before a closing bracket: JSON allows no comma after the last element"},
+      {"{\"Blacklist\": [\"a\"\n  \"b\"]}", 2, "  \"b\"]}", "  ^",
+       "a comma is missing before this: elements of a list, and keys of the file, are parted by commas"},
+      {"{\"Blacklist\": [\"a\"", 1, "{\"Blacklist\": [\"a\"", "                  ^",
+       "the file ends early: a closing bracket, brace or quote is missing"},
   };
   // clang-format on
   const std::filesystem::path file = std::filesystem::temp_directory_path() /

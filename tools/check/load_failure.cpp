@@ -27,7 +27,22 @@ bool LooksLikeUtf16(const std::string& bytes) {
   return bytes.size() >= 4 && zeros * 4 >= std::min<std::size_t>(bytes.size(), 64);
 }
 
-std::string Hint(const LoadFailure& failure, const std::string& bytes, const std::string& line, std::size_t at) {
+// The column (from 1) of the opening quote of the string whose closing quote is at column `at`, else `at`.
+std::size_t StringStart(const std::string& line, std::size_t at) {
+  if (at < 2 || at > line.size() || line[at - 1] != '"') {
+    return at;
+  }
+  for (std::size_t open = at - 1; open > 0; --open) {
+    if (line[open - 1] == '"' && (open < 2 || line[open - 2] != '\\')) {
+      return open;
+    }
+  }
+  return at;
+}
+
+// `line` begins at `line_begin` in the bytes; `at` is the column (from 1) of the token the parser stopped at.
+std::string Hint(const LoadFailure& failure, const std::string& bytes, std::size_t line_begin, const std::string& line,
+                 std::size_t at) {
   if (LooksLikeUtf16(bytes)) {
     return "the file looks saved as UTF-16 (Notepad's \"Unicode\"): save it as UTF-8";
   }
@@ -54,6 +69,22 @@ std::string Hint(const LoadFailure& failure, const std::string& bytes, const std
   }
   if (!rest.empty() && rest[0] == '\'') {
     return "JSON strings take double quotes (\"), not single ones";
+  }
+  // What came before the token, on this line or one above.
+  const std::size_t token = std::min(line_begin + start, bytes.size());
+  const std::size_t previous = token == 0 ? std::string::npos : bytes.find_last_not_of(" \t\r\n", token - 1);
+  const char before = previous == std::string::npos ? '\0' : bytes[previous];
+  const auto starts = [&](const char* word) { return rest.rfind(word, 0) == 0; };
+  if (starts("True") || starts("False") || starts("TRUE") || starts("FALSE")) {
+    return "true and false are written in small letters, without quotes: \"Debug\": true";
+  }
+  if (!rest.empty() && (rest[0] == '"' || rest[0] == '[' || rest[0] == '{') &&
+      (before == '"' || before == ']' || before == '}')) {
+    return "a comma is missing before this: elements of a list, and keys of the file, are parted by commas";
+  }
+  if (!rest.empty() &&
+      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z') || rest[0] == '/' || rest[0] == '_')) {
+    return "text without double quotes: every entry is a string in double quotes, such as \"Element\"";
   }
   if (at_byte > readable) {
     return "the file ends early: a closing bracket, brace or quote is missing";
@@ -86,8 +117,17 @@ std::optional<ParsePlace> ParseErrorPlace(const LoadFailure& failure, const std:
     line.pop_back();
   }
   // The column counts bytes up to and including the one the parser stopped at.
-  const std::size_t at = std::max<std::size_t>(1, std::min(p.column, line.size() + 1));
-  p.hint = Hint(failure, bytes, line, at);
+  std::size_t at = std::max<std::size_t>(1, std::min(p.column, line.size() + 1));
+  const std::size_t line_begin = begin == std::string::npos ? bytes.size() : begin;
+  p.hint = Hint(failure, bytes, line_begin, line, at);
+  // A string the parser did not expect is where a comma is missing: the caret goes to its opening quote.
+  if (p.hint.empty()) {
+    const std::size_t open = StringStart(line, at);
+    if (open != at && !Hint(failure, bytes, line_begin, line, open).empty()) {
+      at = open;
+      p.hint = Hint(failure, bytes, line_begin, line, at);
+    }
+  }
   const std::size_t shown_from = at > 60 ? at - 60 : 0;
   // Control bytes (a UTF-16 file's NULs) shown as \xHH; one blank a character
   // under it (UTF-8 continuation bytes take no room), tabs kept so the caret lines up.
