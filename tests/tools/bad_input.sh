@@ -42,7 +42,7 @@ rows=(
   "check: working folder deleted|2|current path|mkdir \"$work/gone\" && cd \"$work/gone\" && rmdir \"$work/gone\" && exec \"$check\""
   "check: a file as PATH|64|did you mean --config config.json|\"$check\" --server-dir server config.json"
   "check: PATH not UTF-8 (overlong /)|64|not valid UTF-8|\"$check\" --server-dir server \$'/Game\xC0\xAFx'"
-  "check: an entry with a non-ASCII letter|1|holds letters beyond ASCII|\"$check\" --config letters.json"
+  "check: an entry with a non-ASCII letter|1|holds a letter outside plain A to Z|\"$check\" --config letters.json"
   "check: an entry beginning with a blank|1|begins or ends with white space|\"$check\" --config letters.json"
   "check: text after a NUL byte|1|text follows the first JSON value|\"$check\" --config nul.json"
   "check: missing file|1|there is no file at absent.json|\"$check\" --config absent.json"

@@ -7,6 +7,7 @@
 
 #include "findings.h"
 #include "grinding/grind_rules.h"
+#include "nearest_names.h"
 #include "report.h"
 #include "standin.h"
 
@@ -20,9 +21,16 @@ int Find(const std::string& text, const std::vector<std::string>& items, bool as
       found.push_back(item);
     }
   }
+  // Nothing found is most often a typo: the nearest class names say which.
+  const std::vector<std::string> nearest = found.empty() && !items.empty()
+                                               ? NearestNames(items).Of(std::string(CountedEntry(text)))
+                                               : std::vector<std::string>{};
   if (as_json) {
-    std::cout << nlohmann::json(
-                     {{"find", text}, {"known_items", items.size()}, {"count", found.size()}, {"items", found}})
+    std::cout << nlohmann::json({{"find", text},
+                                 {"known_items", items.size()},
+                                 {"count", found.size()},
+                                 {"items", found},
+                                 {"nearest", nearest}})
                      .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
               << "\n";
   } else {
@@ -31,6 +39,10 @@ int Find(const std::string& text, const std::vector<std::string>& items, bool as
     for (const std::string& item : found) {
       out += "  " + item + "\n";
     }
+    for (std::size_t i = 0; i < nearest.size(); ++i) {
+      out += (i == 0 ? "nearest known: " : ", ") + nearest[i];
+    }
+    out += nearest.empty() ? "" : "\n";
     std::cout << Printable(out);
   }
   return found.empty() ? 1 : 0;

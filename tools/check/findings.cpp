@@ -97,6 +97,7 @@ constexpr FindingKind kFindingKinds[] = {
     {"holds-nul", Severity::Warning},
     {"non-ascii", Severity::Warning},
     {"white-space", Severity::Warning},
+    {"mods-folder", Severity::Warning},
     {"class-suffix", Severity::Warning},
     {"spawn-code", Severity::Warning},
     {"quoted", Severity::Warning},
@@ -247,10 +248,26 @@ void CheckNonAscii(const EntryAt& e, std::vector<Finding>& findings) {
   if (std::any_of(e.counted.begin(), e.counted.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
     findings.push_back(
         {"non-ascii", e.key, e.index,
-         "holds letters beyond ASCII: the host widens an entry one byte to one code unit, while an item's path "
-         "holds each letter as one UTF-16 unit, so it never matches a path with these letters, only one that "
-         "holds their bytes one by one (" +
+         "holds a letter outside plain A to Z (such as \u00e9 or \u00fc): the plugin reads each such letter in an "
+         "entry as two or three other characters, while an item's path holds the letter itself, so this entry "
+         "never matches a path with that letter; keep only the plain letters before or after it (as written it "
+         "would match only the text " +
              Quoted(Garbled(e.counted)) + ")"});
+  }
+}
+
+// ASA's mods are not under /Game/Mods/: each has a root of its own, Blueprint'/ModName/...'.
+void CheckModsFolder(const EntryAt& e, std::vector<Finding>& findings) {
+  std::string folded;
+  for (const char c : e.counted) {
+    folded += FoldAscii(c);
+  }
+  if (folded.find("/GAME/MODS/") != std::string::npos || folded == "/GAME/MODS") {
+    findings.push_back({"mods-folder", e.key, e.index,
+                        "names /Game/Mods/, where this game's mods do not live: a mod's items have paths under a "
+                        "root of the mod's own, such as Blueprint'/ArkitectStructures/...'; take the root from one "
+                        "of the mod's item paths (a spawn command shows one) and write it as "
+                        "\"Blueprint'/ModRoot/\""});
   }
 }
 
@@ -346,7 +363,7 @@ void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positi
 
 // The checks every string element goes through, in the order their findings are listed.
 constexpr void (*kEntryChecks[])(const EntryAt&, std::vector<Finding>&) = {
-    CheckEmptyOrNul, CheckRepeated, CheckNonAscii, CheckWhiteSpace, CheckPathForm};
+    CheckEmptyOrNul, CheckRepeated, CheckNonAscii, CheckWhiteSpace, CheckPathForm, CheckModsFolder};
 
 }  // namespace
 
