@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "catalogue.h"
+#include "fold.h"
 #include "standin.h"
 #include "word_pieces.h"
 
@@ -132,10 +133,19 @@ std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, co
     if (!IsWordText(entry.entry)) {
       continue;
     }
-    PartWordCatch found{e, {}};
+    PartWordCatch found{e, {}, {}, {}};
+    std::string entry_folded;
+    for (const char c : entry.entry) {
+      entry_folded += FoldAscii(c);
+    }
     for (const std::size_t item : entry.items) {
       if (!HoldsAsWholePieces(class_names[item], entry.entry)) {
         found.items.push_back(item);
+        std::string name_folded;
+        for (const char c : class_names[item]) {
+          name_folded += FoldAscii(c);
+        }
+        (name_folded.find(entry_folded) != std::string::npos ? found.in_words : found.in_folders).push_back(item);
       }
     }
     if (!found.items.empty()) {

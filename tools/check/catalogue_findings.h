@@ -33,9 +33,11 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
                  std::vector<Finding>& findings);
 
 // An entry and the items it catches only by part of a word of their class name
-// ("Tek" in "GateKeeper"), or outside the class name.
+// ("Tek" in "GateKeeper"), or only outside the class name (a folder: ".../TekAlarm/...").
 struct PartWordCatch {
-  std::size_t entry;               // into catalogue.entries
-  std::vector<std::size_t> items;  // into the known items
+  std::size_t entry;                    // into catalogue.entries
+  std::vector<std::size_t> items;       // into the known items: all of them
+  std::vector<std::size_t> in_words;    // of those, caught inside a word piece of the class name
+  std::vector<std::size_t> in_folders;  // of those, caught outside the class name, in a folder's name
 };
 std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, const std::vector<std::string>& items);

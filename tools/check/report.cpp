@@ -205,12 +205,19 @@ json ReportPrinter::VerdictGroupsJson() const {
   groups["part_words"] = json::array();
   for (const PartWordCatch& c : r_.part_words) {
     const EntryMatches& entry = r_.catalogue.entries[c.entry];
-    json caught = json::array();
-    for (const std::size_t item : c.items) {
-      caught.push_back(items_[item]);
-    }
-    groups["part_words"].push_back(
-        {{"list", GrindListKey(entry.list)}, {"index", entry.index}, {"entry", entry.entry}, {"items", caught}});
+    const auto paths = [&](const std::vector<std::size_t>& of) {
+      json caught = json::array();
+      for (const std::size_t item : of) {
+        caught.push_back(items_[item]);
+      }
+      return caught;
+    };
+    groups["part_words"].push_back({{"list", GrindListKey(entry.list)},
+                                    {"index", entry.index},
+                                    {"entry", entry.entry},
+                                    {"items", paths(c.items)},
+                                    {"inside_words", paths(c.in_words)},
+                                    {"in_folder_names", paths(c.in_folders)}});
   }
   return groups;
 }
@@ -390,10 +397,17 @@ void ReportPrinter::VerdictGroupsText(std::ostream& out) const {
   for (const PartWordCatch& c : r_.part_words) {
     const EntryMatches& entry = r_.catalogue.entries[c.entry];
     out << "  " << GrindListKey(entry.list) << "[" << entry.index << "] " << Quoted(entry.entry) << ": "
-        << c.items.size() << " of its " << entry.items.size() << (entry.items.size() == 1 ? " item" : " items");
-    for (std::size_t i = 0; i < c.items.size() && i < kShownMatches; ++i) {
-      out << (i == 0 ? ", such as " : ", ") << ClassName(items_[c.items[i]]);
+        << c.items.size() << " of its " << entry.items.size() << (entry.items.size() == 1 ? " item" : " items") << "\n";
+    for (const auto& [how, of] : {std::pair{"inside a word of the class name", &c.in_words},
+                                  std::pair{"by a folder's name, outside the class name", &c.in_folders}}) {
+      if (of->empty()) {
+        continue;
+      }
+      out << "    " << of->size() << " " << how;
+      for (std::size_t i = 0; i < of->size() && i < kShownMatches; ++i) {
+        out << (i == 0 ? ", such as " : ", ") << ClassName(items_[(*of)[i]]);
+      }
+      out << "\n";
     }
-    out << "\n";
   }
 }
