@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config_load.h"
+#include "file_findings.h"
 #include "grinding/grind_rules.h"
 #include "matches.h"
 #include "report.h"
@@ -44,26 +45,32 @@ std::vector<EntryChange> Missing(const CatalogueMatches& from, const CatalogueMa
 struct DiffResult {
   const Loaded& before;
   const Loaded& after;
-  bool failed = false;
+  const CatalogueMatches& old_matches;
+  const CatalogueMatches& new_matches;
+  std::vector<Finding> new_findings;  // of NEW, which is what goes live
   std::vector<EntryChange> added;
   std::vector<EntryChange> removed;
   std::vector<std::size_t> changed;  // known items whose verdict changes
+  // How many items go from one verdict to another, by old verdict then new.
+  std::map<std::pair<GrindVerdict, GrindVerdict>, std::size_t> by_kind;
   int status = 0;
 };
 
-DiffResult Compare(const Loaded& before, const CatalogueMatches& old_matches, const Loaded& after,
-                   const CatalogueMatches& new_matches, std::size_t item_count) {
-  DiffResult d{before, after, false, {}, {}, {}, 0};
-  d.failed = before.Fails() || after.Fails();
-  d.added = Missing(new_matches, old_matches);
-  d.removed = Missing(old_matches, new_matches);
-  for (std::size_t i = 0; i < item_count && !d.failed; ++i) {
-    if (old_matches.verdicts[i].verdict != new_matches.verdicts[i].verdict) {
+void Fill(DiffResult& d, std::size_t item_count) {
+  d.added = Missing(d.new_matches, d.old_matches);
+  d.removed = Missing(d.old_matches, d.new_matches);
+  for (std::size_t i = 0; i < item_count; ++i) {
+    const GrindVerdict o = d.old_matches.verdicts[i].verdict;
+    const GrindVerdict n = d.new_matches.verdicts[i].verdict;
+    if (o != n) {
       d.changed.push_back(i);
+      ++d.by_kind[{o, n}];
     }
   }
-  d.status = d.failed ? 2 : d.changed.empty() && d.added.empty() && d.removed.empty() ? 0 : 1;
-  return d;
+  const bool failed = d.before.Fails() || d.after.Fails();
+  const bool differs = !d.changed.empty() || !d.added.empty() || !d.removed.empty() ||
+                       d.before.load.lists.debug != d.after.load.lists.debug;
+  d.status = failed ? 2 : differs || FindingsCount(d.new_findings, false) ? 1 : 0;
 }
 
 json ChangesJson(const std::vector<EntryChange>& changes) {
@@ -75,45 +82,55 @@ json ChangesJson(const std::vector<EntryChange>& changes) {
 }
 
 json Side(const Loaded& loaded) {
-  json side = {{"config", loaded.shown}, {"outcome", OutcomeName(loaded.load.outcome)}};
+  json side = {
+      {"config", loaded.shown}, {"outcome", OutcomeName(loaded.load.outcome)}, {"debug", loaded.load.lists.debug}};
   if (loaded.Fails()) {
     side["error"] = loaded.load.failure.text;
   }
   return side;
 }
 
-void PrintJson(const DiffResult& d, const CatalogueMatches& old_matches, const CatalogueMatches& new_matches,
-               const std::vector<std::string>& items) {
+void PrintJson(const DiffResult& d, const std::vector<std::string>& items) {
   json report = {{"old", Side(d.before)},
                  {"new", Side(d.after)},
                  {"known_items", items.size()},
+                 {"added", ChangesJson(d.added)},
+                 {"removed", ChangesJson(d.removed)},
+                 {"summary", json::array()},
                  {"changes", json::array()},
+                 {"new_findings", FindingsAsJson(d.new_findings)},
                  {"status", d.status}};
-  if (!d.failed) {
-    report["added"] = ChangesJson(d.added);
-    report["removed"] = ChangesJson(d.removed);
+  for (const auto& [kind, count] : d.by_kind) {
+    report["summary"].push_back(
+        {{"old", VerdictName(kind.first)}, {"new", VerdictName(kind.second)}, {"count", count}});
   }
   for (const std::size_t i : d.changed) {
     report["changes"].push_back({{"path", items[i]},
-                                 {"old", VerdictJson(old_matches.verdicts[i])},
-                                 {"new", VerdictJson(new_matches.verdicts[i])}});
+                                 {"old", VerdictJson(d.old_matches.verdicts[i])},
+                                 {"new", VerdictJson(d.new_matches.verdicts[i])}});
   }
   std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
-void PrintText(const DiffResult& d, const CatalogueMatches& old_matches, const CatalogueMatches& new_matches,
-               const std::vector<std::string>& items) {
+// What a side that fails to load means for the comparison.
+std::string FailingSide(const Loaded& loaded, const char* which) {
+  return std::string(which) + " fails to load (" + loaded.load.failure.text +
+         "): at a server's start with it no item is judged (the game's own setting stands); on a reload every list "
+         "is empty and every item is allowed\n";
+}
+
+void PrintText(const DiffResult& d, const std::vector<std::string>& items) {
   std::string out = "old: " + d.before.shown + " (" + OutcomeName(d.before.load.outcome) + ")\nnew: " + d.after.shown +
                     " (" + OutcomeName(d.after.load.outcome) + ")\n";
-  for (const Loaded* loaded : {&d.before, &d.after}) {
-    if (loaded->Fails()) {
-      out += "  " + loaded->shown + ": " + loaded->load.failure.text + "\n";
-    }
+  if (d.before.Fails()) {
+    out += FailingSide(d.before, "OLD");
   }
-  if (d.failed) {
-    out += std::string("no comparison: the plugin would fail to load ") + (d.before.Fails() ? "OLD" : "NEW") + "\n";
-    std::cout << Printable(out);
-    return;
+  if (d.after.Fails()) {
+    out += FailingSide(d.after, "NEW");
+  }
+  if (d.before.load.lists.debug != d.after.load.lists.debug) {
+    out += std::string("Debug: ") + (d.before.load.lists.debug ? "true" : "false") + " -> " +
+           (d.after.load.lists.debug ? "true" : "false") + "\n";
   }
   for (const auto& [title, changes] :
        {std::pair{"entries added", &d.added}, std::pair{"entries removed", &d.removed}}) {
@@ -127,11 +144,18 @@ void PrintText(const DiffResult& d, const CatalogueMatches& old_matches, const C
   } else {
     out += "changes: " + std::to_string(d.changed.size()) + " of " + std::to_string(items.size()) + " known items\n";
   }
+  for (const auto& [kind, count] : d.by_kind) {
+    out += "  " + std::to_string(count) + " " + VerdictWords(kind.first) + " -> " + VerdictWords(kind.second) + "\n";
+  }
   for (const std::size_t i : d.changed) {
-    const Verdict& o = old_matches.verdicts[i];
-    const Verdict& n = new_matches.verdicts[i];
-    out += "  " + items[i] + "\n    " + VerdictName(o.verdict) + " (" + DecidedBy(o) + ") -> " +
-           VerdictName(n.verdict) + " (" + DecidedBy(n) + ")\n";
+    const Verdict& o = d.old_matches.verdicts[i];
+    const Verdict& n = d.new_matches.verdicts[i];
+    out += "  " + items[i] + "\n    " + VerdictText(o) + " (" + DecidedBy(o) + ") -> " + VerdictText(n) + " (" +
+           DecidedBy(n) + ")\n";
+  }
+  out += "findings in NEW: " + SeverityCounts(d.new_findings) + "\n";
+  for (const Finding& f : d.new_findings) {
+    out += "  " + FindingText(f, [](const char*, const std::string& text) { return text; }) + "\n";
   }
   std::cout << Printable(out);
 }
@@ -156,12 +180,13 @@ int Diff(const std::string& old_file, const std::string& new_file, const std::ve
     return 2;
   }
   const CatalogueMatches old_matches = MatchCatalogue(before.Judging(), items);
-  const CatalogueMatches new_matches = MatchCatalogue(after.Judging(), items);
-  const DiffResult d = Compare(before, old_matches, after, new_matches, items.size());
+  FileFindings found = FindingsOf(after, items);
+  DiffResult d{before, after, old_matches, found.catalogue, std::move(found.findings), {}, {}, {}, {}, 0};
+  Fill(d, items.size());
   if (as_json) {
-    PrintJson(d, old_matches, new_matches, items);
+    PrintJson(d, items);
   } else {
-    PrintText(d, old_matches, new_matches, items);
+    PrintText(d, items);
   }
   return d.status;
 }

@@ -12,6 +12,7 @@
 #include "catalogue.h"
 #include "config_load.h"
 #include "diff.h"
+#include "file_findings.h"
 #include "find.h"
 #include "findings.h"
 #include "grinding/grind_rules.h"
@@ -214,39 +215,6 @@ std::optional<int> CheckCombination(const Options& o) {
   return std::nullopt;
 }
 
-// Everything the tool says about the file, from the plugin's one read of it.
-void AddFindings(const Loaded& loaded, const std::vector<std::string>& items, Report& report) {
-  const SettingsLoad& load = loaded.load;
-  if (load.outcome == LoadOutcome::Missing || load.outcome == LoadOutcome::Unreadable) {
-    report.findings.push_back({"file-missing", "", std::nullopt,
-                               AccessProblem(loaded) + ": the plugin logs \"config file " +
-                                   (load.outcome == LoadOutcome::Missing ? "not found" : "cannot be read") +
-                                   "\" and allows grinding of every item it judges"});
-  } else {
-    // A parse that failed (bad JSON, a number too large) leaves no whole document; a failure after the
-    // parse (Debug no boolean) leaves the one read.
-    const bool parsed = load.outcome == LoadOutcome::Loaded || load.failure.kind == LoadFailure::Kind::Type;
-    if (load.outcome == LoadOutcome::Failed) {
-      report.parse_place = ParseErrorPlace(load.failure, load.bytes);
-      report.findings.push_back(LoadFailureFinding(load));
-    }
-    if (parsed) {
-      const std::vector<Finding> found = DocumentFindings(load.document, load.bytes);
-      report.findings.insert(report.findings.end(), found.begin(), found.end());
-      EntryFindings(load.document, report.findings);
-    }
-  }
-  if (!items.empty()) {
-    report.catalogue = MatchCatalogue(loaded.Judging(), items);
-    CatalogueFindings(report.catalogue, items, NearestNames(items), report.findings);
-    ShadowedEntries(report.catalogue, items, report.findings);
-    if (report.show_report) {
-      report.part_words = PartWordCatches(report.catalogue, items);
-    }
-  }
-  VerifyFixes(report.catalogue, items, report.findings);
-}
-
 // Standard input's PATHs, read after the load so that they may come from a pipe
 // still being written; each is judged and printed as it comes, none kept.
 void JudgeStandardInput(const Judged& judged, ReportPrinter& printer) {
@@ -277,10 +245,15 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
   report.show_matches = o.show_matches;
   report.show_report = o.show_report && !items.empty();
   report.max_findings = o.max_findings;
-  AddFindings(loaded, items, report);
+  FileFindings found = FindingsOf(loaded, items);
+  report.parse_place = std::move(found.parse_place);
+  report.findings = std::move(found.findings);
+  report.catalogue = std::move(found.catalogue);
+  if (report.show_report) {
+    report.part_words = PartWordCatches(report.catalogue, items);
+  }
   const bool missing = loaded.load.outcome == LoadOutcome::Missing || loaded.load.outcome == LoadOutcome::Unreadable;
-  const bool counted = std::any_of(report.findings.begin(), report.findings.end(),
-                                   [&](const Finding& f) { return f.severity() != Severity::Note || o.strict; });
+  const bool counted = FindingsCount(report.findings, o.strict);
   report.status = loaded.Fails() || (missing && o.strict) ? 2 : counted ? 1 : 0;
 
   ReportPrinter printer(report, items, o.as_json);

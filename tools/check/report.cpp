@@ -2,6 +2,7 @@
 #include "report.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -182,16 +183,42 @@ json ReportPrinter::MatchesJson() const {
   return matches;
 }
 
-json ReportPrinter::FindingsJson() const {
-  json findings = json::array();
-  for (const Finding& f : r_.findings) {
+json ReportPrinter::FindingsJson() const { return FindingsAsJson(r_.findings); }
+
+json FindingsAsJson(const std::vector<Finding>& findings) {
+  json out = json::array();
+  for (const Finding& f : findings) {
     json item = {{"kind", f.kind}, {"severity", SeverityName(f.severity())}, {"key", f.key}, {"message", f.message}};
     if (f.index) {
       item["index"] = *f.index;
     }
-    findings.push_back(item);
+    out.push_back(item);
   }
-  return findings;
+  return out;
+}
+
+std::string SeverityCounts(const std::vector<Finding>& findings) {
+  std::size_t by_severity[3] = {};
+  for (const Finding& f : findings) {
+    ++by_severity[static_cast<int>(f.severity())];
+  }
+  std::string out = std::to_string(findings.size());
+  const char* separator = " (";
+  for (const Severity severity : {Severity::Error, Severity::Warning, Severity::Note}) {
+    const std::size_t n = by_severity[static_cast<int>(severity)];
+    if (n > 0) {
+      out += separator + std::to_string(n) + " " + SeverityName(severity) + (n == 1 ? "" : "s");
+      separator = ", ";
+    }
+  }
+  return findings.empty() ? out : out + ")";
+}
+
+std::string FindingText(const Finding& f, const std::function<std::string(const char*, const std::string&)>& paint) {
+  const Severity severity = f.severity();
+  const std::string label = SeverityName(severity);
+  const char* colour = severity == Severity::Error ? "31" : severity == Severity::Warning ? "33" : "36";
+  return paint(colour, label) + std::string(8 - label.size(), ' ') + Where(f) + ": " + f.message;
 }
 
 json ReportPrinter::VerdictGroupsJson() const {
@@ -326,36 +353,14 @@ void ReportPrinter::MatchesText(std::ostream& out) const {
 }
 
 void ReportPrinter::FindingsText(std::ostream& out) const {
-  std::size_t by_severity[3] = {};
-  for (const Finding& f : r_.findings) {
-    ++by_severity[static_cast<int>(f.severity())];
-  }
-  out << "findings: " << r_.findings.size();
-  if (!r_.findings.empty()) {
-    const char* separator = " (";
-    for (const Severity severity : {Severity::Error, Severity::Warning, Severity::Note}) {
-      const std::size_t n = by_severity[static_cast<int>(severity)];
-      if (n > 0) {
-        out << separator << n << " " << SeverityName(severity) << (n == 1 ? "" : "s");
-        separator = ", ";
-      }
-    }
-    out << ")";
-  }
-  out << "\n";
+  out << "findings: " << SeverityCounts(r_.findings) << "\n";
   std::map<std::string, std::size_t> counts;
   for (std::size_t i = 0; i < r_.findings.size(); ++i) {
     const Finding& f = r_.findings[i];
     ++counts[f.kind];
     if (i < r_.max_findings) {
-      const Severity severity = f.severity();
-      const std::string label = SeverityName(severity);
-      out << "  "
-          << Paint(severity == Severity::Error     ? "31"
-                   : severity == Severity::Warning ? "33"
-                                                   : "36",
-                   label)
-          << std::string(8 - label.size(), ' ') << Where(f) << ": " << f.message << "\n";
+      out << "  " << FindingText(f, [this](const char* code, const std::string& text) { return Paint(code, text); })
+          << "\n";
     }
   }
   if (r_.findings.size() > r_.max_findings) {

@@ -1,0 +1,44 @@
+// The findings of one file, in the order they are shown: the load, the document, the entries, the known items.
+#include "file_findings.h"
+
+#include <algorithm>
+
+#include "catalogue_findings.h"
+#include "nearest_names.h"
+
+// Everything the tool says about the file, from the plugin's one read of it.
+FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& items) {
+  FileFindings report;
+  const SettingsLoad& load = loaded.load;
+  if (load.outcome == LoadOutcome::Missing || load.outcome == LoadOutcome::Unreadable) {
+    report.findings.push_back({"file-missing", "", std::nullopt,
+                               AccessProblem(loaded) + ": the plugin logs \"config file " +
+                                   (load.outcome == LoadOutcome::Missing ? "not found" : "cannot be read") +
+                                   "\" and allows grinding of every item it judges"});
+  } else {
+    // A parse that failed (bad JSON, a number too large) leaves no whole document; a failure after the
+    // parse (Debug no boolean) leaves the one read.
+    const bool parsed = load.outcome == LoadOutcome::Loaded || load.failure.kind == LoadFailure::Kind::Type;
+    if (load.outcome == LoadOutcome::Failed) {
+      report.parse_place = ParseErrorPlace(load.failure, load.bytes);
+      report.findings.push_back(LoadFailureFinding(load));
+    }
+    if (parsed) {
+      const std::vector<Finding> found = DocumentFindings(load.document, load.bytes);
+      report.findings.insert(report.findings.end(), found.begin(), found.end());
+      EntryFindings(load.document, report.findings);
+    }
+  }
+  if (!items.empty()) {
+    report.catalogue = MatchCatalogue(loaded.Judging(), items);
+    CatalogueFindings(report.catalogue, items, NearestNames(items), report.findings);
+    ShadowedEntries(report.catalogue, items, report.findings);
+  }
+  VerifyFixes(report.catalogue, items, report.findings);
+  return report;
+}
+
+bool FindingsCount(const std::vector<Finding>& findings, bool strict) {
+  return std::any_of(findings.begin(), findings.end(),
+                     [&](const Finding& f) { return f.severity() != Severity::Note || strict; });
+}
