@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "grinding/grind_rules.h"
+#include "open_handles.h"
 #include "plugin_fixture.h"
 #include "settings/settings_loader.h"
 
@@ -49,6 +50,12 @@ TEST_F(SettingsLoaderPosixTest, ThereButNoFileToRead) {
       {"DanglingLinkIsNotThere",
        [](const std::filesystem::path& at) { std::filesystem::create_symlink(at.parent_path() / "gone.json", at); },
        "warning: Qorvelle config file not found. Using default settings."},
+      {"AFileWhereTheFolderShouldBe",
+       [](const std::filesystem::path& at) {
+         std::filesystem::remove_all(at.parent_path());
+         std::ofstream(at.parent_path()) << "{}";
+       },
+       "warning: Qorvelle config file not found. Using default settings."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,7 +67,42 @@ TEST_F(SettingsLoaderPosixTest, ThereButNoFileToRead) {
     EXPECT_NO_THROW(LoadSettings());
     EXPECT_TRUE(grind_settings.blacklist.empty());
     EXPECT_EQ(sink_->Messages(), Lists{c.line});
+    // The load as a value, as qorvelle-check takes it, says the same.
+    sink_->Clear();
+    const SettingsLoad load = LoadSettingsFrom(ConfigPath());
+    EXPECT_NE(load.outcome, LoadOutcome::Loaded);
+    LogSettingsLoad(load);
+    EXPECT_EQ(sink_->Messages(), Lists{c.line});
+    std::filesystem::remove_all(ConfigPath().parent_path());
   }
+}
+
+// A name longer than the system takes is there for all anyone can tell: it cannot be read, it is not missing.
+TEST_F(SettingsLoaderPosixTest, NameTooLongCannotBeRead) {
+  standin::SetCurrentDir((ServerDir() / std::string(300, 'a')).generic_u8string());
+  EXPECT_NO_THROW(LoadSettings());
+  EXPECT_EQ(sink_->Messages(),
+            Lists{"warning: Qorvelle config file cannot be read (File name too long). Using default settings."});
+}
+
+// A file of the kernel's reports size 0 and still has bytes: it is read, not "kept changing".
+TEST_F(SettingsLoaderPosixTest, SizelessFileWithBytesIsRead) {
+  const SettingsLoad load = LoadSettingsFrom("/proc/version");
+  EXPECT_NE(load.outcome, LoadOutcome::Unreadable) << load.problem;
+  EXPECT_FALSE(load.bytes.empty());
+}
+
+// Loads of what is no file give back what they opened (the other kinds: SettingsLoaderTest.LoadsLeaveNoHandleOpen).
+TEST_F(SettingsLoaderPosixTest, FifoLoadsLeaveNoDescriptorOpen) {
+  std::filesystem::create_directories(ConfigPath().parent_path());
+  const std::size_t before = OpenHandles();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(mkfifo(ConfigPath().c_str(), 0600), 0);
+    LoadSettings();
+    static_cast<void>(LoadSettingsFrom(ConfigPath()));
+    std::filesystem::remove(ConfigPath());
+  }
+  EXPECT_EQ(OpenHandles(), before);
 }
 
 // Root reads any file, so the permission case is only seen as another user.

@@ -3,7 +3,9 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "grinding/grind_rules.h"
+#include "open_handles.h"
 #include "plugin_fixture.h"
 #include "settings/settings_loader.h"
 
@@ -28,6 +31,29 @@ std::string Corrupted(const std::string& what) { return "error: Config file is c
 class SettingsLoaderTest : public PluginTest {
  protected:
   SettingsLoaderTest() { CreateLogger(); }
+
+  // The lines LogSettingsLoad writes for a load taken as a value.
+  std::vector<std::string> LinesOf(const SettingsLoad& load) {
+    const std::size_t before = sink_->Messages().size();
+    LogSettingsLoad(load);
+    std::vector<std::string> lines = sink_->Messages();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+    return lines;
+  }
+
+  // The load as a value agrees with the plugin's: its lines, what it threw, the lists it holds.
+  void ExpectValueAgrees(const std::vector<std::string>& lines, const std::optional<std::string>& error) {
+    const SettingsLoad load = LoadSettingsFrom(ConfigPath());
+    EXPECT_EQ(LinesOf(load), lines);
+    EXPECT_EQ(load.outcome == LoadOutcome::Failed, error.has_value());
+    if (error) {
+      EXPECT_EQ(load.failure.text, *error);
+    }
+    const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
+    EXPECT_EQ(load.lists.whitelist, grind_settings.whitelist);
+    EXPECT_EQ(load.lists.blacklist, grind_settings.blacklist);
+    EXPECT_EQ(load.lists.ignore_list, grind_settings.ignore_list);
+  }
 
   // Runs the loader; the what() of what it threw, if anything.
   static std::optional<std::string> Load() {
@@ -122,6 +148,7 @@ TEST_F(SettingsLoaderTest, ReadsFilesAsTheLibraryDoes) {
                                               : c.error ? Lists{Corrupted(*c.error), kFallback}
                                                         : Lists{kLoaded};
     EXPECT_EQ(lines, expected);
+    ExpectValueAgrees(lines, c.error);
   }
 }
 
@@ -186,9 +213,30 @@ TEST_F(SettingsLoaderTest, FolderNamedConfigCannotBeRead) {
   grind_settings.blacklist = {"old"};
   EXPECT_EQ(Load(), std::nullopt);
   EXPECT_TRUE(grind_settings.blacklist.empty());
-  EXPECT_EQ(
-      sink_->Messages(),
-      Lists{"warning: Qorvelle config file cannot be read (it is a folder, not a file). Using default settings."});
+  const Lists lines{
+      "warning: Qorvelle config file cannot be read (it is a folder, not a file). Using default settings."};
+  EXPECT_EQ(sink_->Messages(), lines);
+  sink_->Clear();
+  ExpectValueAgrees(lines, std::nullopt);
+}
+
+// Every load and reload gives back what it opened, whatever it found: a leak of one a load soon ends in
+// "cannot be read (Too many open files)".
+TEST_F(SettingsLoaderTest, LoadsLeaveNoHandleOpen) {
+  const std::size_t before = OpenHandles();
+  for (int i = 0; i < 50; ++i) {
+    WriteConfig(R"({"Blacklist": ["b"]})");
+    EXPECT_EQ(Load(), std::nullopt);
+    static_cast<void>(LoadSettingsFrom(ConfigPath()));
+    WriteConfig(R"({"Blacklist": ["b",]})");
+    EXPECT_NE(Load(), std::nullopt);
+    std::filesystem::remove(ConfigPath());
+    EXPECT_EQ(Load(), std::nullopt);
+    std::filesystem::create_directories(ConfigPath());
+    EXPECT_EQ(Load(), std::nullopt);
+    std::filesystem::remove(ConfigPath());
+  }
+  EXPECT_EQ(OpenHandles(), before);
 }
 
 TEST_F(SettingsLoaderTest, SuccessiveLoadsReplaceTheLists) {
