@@ -36,6 +36,10 @@ TEST(HostFormTest, EveryFormAdministratorsCopyBecomesTheHostsForm) {
       {host, host, true},                                                          // already the host's form
       {"Blueprint'/Game/A/B.B_C'", "Blueprint'/Game/A/B.B_C'", true},              // taken as the host gave it
       {"  \"" + host + "\"  ", host, true},                                        // as a spawn command quotes it
+      {"\" " + host + "\t\"", host, true},                                         // blanks inside the quotes too
+      {"cheat giveitem \"" + host + "\" 1 0 0", host, true},                        // a whole spawn command
+      {"ADMINCHEAT GiveItemToPlayer 12 \"" + host + "\" 1 0 0", host, true},
+      {"cheat giveitem", "cheat giveitem", false},
       {"BlueprintGeneratedClass'" + kElement + ".PrimalItemResource_Element_C'", host, true},
       {"/Game/A/B_C.B_C_C", "Blueprint'/Game/A/B_C.B_C'", true},                   // only the trailing "_C" goes
       {"/Game/Mods/", "Blueprint'/Game/Mods/'", true},
@@ -119,6 +123,29 @@ TEST(NearestNamesTest, IndexAgreesWithEveryName) {
   EXPECT_GT(suggested, 500U);  // the sample holds typos, not only misses
   EXPECT_EQ(nearest.Of("PrimalItemResouce_Element").front(), "PrimalItemResource_Element");
   EXPECT_TRUE(nearest.Of("abc").empty());
+}
+
+// How many edits a suggestion may be away grows with the entry: 1 up to 8 letters, 2 up to 16, then 3.
+TEST(NearestNamesTest, EditsAllowedByLength) {
+  struct Case {
+    const char* entry;
+    bool suggested;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"AbXdefgh", true},           // 8 letters, 1 edit
+      {"AbXdeYgh", false},          // 8 letters, 2 edits
+      {"AbXdeYghi", true},          // 9 letters, 2 edits
+      {"AbXdeYghijklmnop", true},   // 16 letters, 2 edits
+      {"AbXdeYghiZklmnop", false},  // 16 letters, 3 edits
+      {"AbXdeYghiZklmnopq", true},  // 17 letters, 3 edits
+  };
+  // clang-format on
+  const NearestNames nearest({"Blueprint'/Game/A/AbcdefghijklmnopqrstuvwxyZ.AbcdefghijklmnopqrstuvwxyZ'"});
+  for (const Case& c : cases) {
+    EXPECT_EQ(!nearest.Of(c.entry).empty(), c.suggested) << c.entry;
+    EXPECT_EQ(nearest.Of(c.entry), nearest.OfEveryName(c.entry)) << c.entry;
+  }
 }
 
 TEST(UnknownKeyTest, CloseToAKnownKey) {
