@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform.h"
+#include "plugin_loader.h"
 #include "standin.h"
 
 #ifndef QORVELLE_PLUGIN_FILE

@@ -5,12 +5,14 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "output.h"
-#include "platform.h"
+#include "plugin_loader.h"
+#include "program.h"
 #include "script_words.h"
 #include "simulated_host.h"
 #include "standin.h"
@@ -118,15 +120,16 @@ int Usage(const std::string& message) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args = Utf8Arguments(argc, argv);
+struct Options {
   std::string server_dir;
   std::string plugin_file;
   std::string script_file = "-";
   standin::DirEncoding dir_encoding = standin::DirEncoding::Ansi;
   bool trace = false;
+};
+
+// The options, or the exit status to end with at once (help, version, usage).
+std::optional<int> ParseArguments(const std::vector<std::string>& args, Options& o) {
   bool script_given = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -135,65 +138,56 @@ int main(int argc, char** argv) {
       return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 2;
     }
     if (arg == "--trace") {
-      trace = true;
+      o.trace = true;
     } else if ((arg == "--server-dir" || arg == "--plugin") && i + 1 < args.size()) {
-      (arg == "--server-dir" ? server_dir : plugin_file) = args[++i];
+      (arg == "--server-dir" ? o.server_dir : o.plugin_file) = args[++i];
     } else if (arg == "--dir-encoding" && i + 1 < args.size()) {
       const std::string& value = args[++i];
       if (value != "ansi" && value != "utf8") {
         return Usage("--dir-encoding takes ansi or utf8");
       }
-      dir_encoding = value == "utf8" ? standin::DirEncoding::Utf8 : standin::DirEncoding::Ansi;
+      o.dir_encoding = value == "utf8" ? standin::DirEncoding::Utf8 : standin::DirEncoding::Ansi;
     } else if (arg.rfind("--", 0) == 0) {
       return Usage("unknown option or missing value: " + arg);
     } else if (!script_given) {
-      script_file = arg;
+      o.script_file = arg;
       script_given = true;
     } else {
       return Usage("more than one SCRIPT given");
     }
   }
-
+  // Relative paths are the caller's, taken now from the folder it runs in.
   std::error_code error;
-  server_dir = server_dir.empty()
-                   ? std::filesystem::current_path(error).generic_u8string()
-                   : std::filesystem::absolute(std::filesystem::u8path(server_dir), error).generic_u8string();
-  server_dir = DropTrailingSeparators(server_dir);
-  plugin_file = plugin_file.empty() ? (std::filesystem::u8path(ExecutableDir()) / QORVELLE_PLUGIN_FILE_NAME).u8string()
-                                    : std::filesystem::absolute(std::filesystem::u8path(plugin_file), error).u8string();
-
-  if (std::error_code dir_error; !std::filesystem::is_directory(std::filesystem::u8path(server_dir), dir_error)) {
-    return Usage("the server folder " + server_dir + " is not an existing folder");
+  o.server_dir = DropTrailingSeparators(
+      o.server_dir.empty()
+          ? std::filesystem::current_path(error).generic_u8string()
+          : std::filesystem::absolute(std::filesystem::u8path(o.server_dir), error).generic_u8string());
+  o.plugin_file = o.plugin_file.empty()
+                      ? (std::filesystem::u8path(ExecutableDir()) / QORVELLE_PLUGIN_FILE_NAME).u8string()
+                      : std::filesystem::absolute(std::filesystem::u8path(o.plugin_file), error).u8string();
+  if (std::error_code dir_error; !std::filesystem::is_directory(std::filesystem::u8path(o.server_dir), dir_error)) {
+    return Usage("the server folder " + o.server_dir + " is not an existing folder");
   }
-  std::ifstream script_stream;
-  if (script_file != "-") {
-    if (std::error_code script_error;
-        std::filesystem::is_directory(std::filesystem::u8path(script_file), script_error)) {
-      return Usage("the script " + script_file + " is a folder");
-    }
-    script_stream.open(std::filesystem::u8path(script_file), std::ios::binary);
-    if (!script_stream.is_open()) {
-      return Usage("cannot read the script " + script_file);
-    }
-  }
-  std::istream& script = script_file == "-" ? std::cin : script_stream;
+  return std::nullopt;
+}
 
-  standin::Reset();
-  standin::SetRecording(false);
-  standin::SetCurrentDir(standin::HostDirText(std::filesystem::u8path(server_dir), dir_encoding));
-  standin::LogSinks().push_back(std::make_shared<StdoutSink>());
-  if (trace) {
-    standin::SetCallObserver(&TraceCall);
+// The script's stream, opened, or the usage status when it cannot be.
+std::optional<int> OpenScript(const std::string& script_file, std::ifstream& stream) {
+  if (script_file == "-") {
+    return std::nullopt;
   }
-
-  PluginEntryPoints plugin;
-  std::string load_error;
-  if (!LoadPluginLibrary(plugin_file, plugin, load_error)) {
-    std::cerr << "qorvelle-host: cannot load the plugin " << plugin_file << ": " << load_error << "\n";
-    return 2;
+  if (std::error_code error; std::filesystem::is_directory(std::filesystem::u8path(script_file), error)) {
+    return Usage("the script " + script_file + " is a folder");
   }
+  stream.open(std::filesystem::u8path(script_file), std::ios::binary);
+  if (!stream.is_open()) {
+    return Usage("cannot read the script " + script_file);
+  }
+  return std::nullopt;
+}
 
-  SimulatedHost host(server_dir, plugin);
+// Every line of the script through the host; 2 at the first that fails, else nothing.
+std::optional<int> RunScript(std::istream& script, SimulatedHost& host) {
   std::string line;
   for (int number = 1; std::getline(script, line); ++number) {
     if (!line.empty() && line.back() == '\r') {
@@ -217,7 +211,41 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  return std::nullopt;
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const std::optional<int> status = ParseArguments(Utf8Arguments(argc, argv), o)) {
+    return *status;
+  }
+  std::ifstream script_stream;
+  if (const std::optional<int> status = OpenScript(o.script_file, script_stream)) {
+    return *status;
+  }
+  std::istream& script = o.script_file == "-" ? std::cin : script_stream;
+
+  standin::Reset();
+  standin::SetRecording(false);
+  standin::SetCurrentDir(standin::HostDirText(std::filesystem::u8path(o.server_dir), o.dir_encoding));
+  standin::LogSinks().push_back(std::make_shared<StdoutSink>());
+  if (o.trace) {
+    standin::SetCallObserver(&TraceCall);
+  }
+
+  PluginEntryPoints plugin;
+  std::string load_error;
+  if (!LoadPluginLibrary(o.plugin_file, plugin, load_error)) {
+    std::cerr << "qorvelle-host: cannot load the plugin " << o.plugin_file << ": " << load_error << "\n";
+    return 2;
+  }
+
+  SimulatedHost host(o.server_dir, plugin);
+  if (const std::optional<int> status = RunScript(script, host)) {
+    return *status;
+  }
   bool failed = host.failed();
   standin::SetCallObserver(nullptr);
   const std::string allocator = standin::AllocatorReport();

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform.h"
+#include "plugin_loader.h"
 #include "script_words.h"
 
 // One run of a script: each line a command, against the plugin library it loaded.

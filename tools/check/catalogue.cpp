@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "host_form.h"
-#include "platform.h"
+#include "program.h"
 #include "standin.h"
 
 bool IsSkippedLine(const std::string& line) {

@@ -20,7 +20,7 @@
 #include "load_failure.h"
 #include "matches.h"
 #include "nearest_names.h"
-#include "platform.h"
+#include "program.h"
 #include "report.h"
 #include "settings/settings_loader.h"
 #include "standin.h"

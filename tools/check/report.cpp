@@ -11,7 +11,7 @@
 
 #include "catalogue.h"
 #include "grinding/grind_rules.h"
-#include "platform.h"
+#include "program.h"
 
 using nlohmann::json;
 

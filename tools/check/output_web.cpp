@@ -1,22 +1,7 @@
-// The platform of qorvelle-check in a web page: no plugin library to load, no terminal, the catalogue where the page
-// put it, and standard output into a file of the page's own for each run.
+// qorvelle-check in a web page: standard output and error into files of the page's own for each run.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
-
-#include "platform.h"
-
-bool LoadPluginLibrary(const std::string& /*file*/, PluginEntryPoints& /*entry_points*/, std::string& error) {
-  error = "a web page loads no plugin library";
-  return false;
-}
-
-// The page embeds the catalogue at /qorvelle/items/asa-items.txt.
-std::string ExecutableDir() { return "/qorvelle"; }
-
-bool StdoutIsTerminal() { return false; }
-
-std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 // Called by the page before each run: the run's standard output and error go
 // to these in-memory files, which the page reads after it, whole. Written a

@@ -1,11 +1,7 @@
-// qorvelle-host's platform needs on Linux: dlopen and /proc/self/exe.
+// Loading the plugin library on Linux: dlopen.
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
-
-#include "platform.h"
+#include "plugin_loader.h"
 
 bool LoadPluginLibrary(const std::string& file, PluginEntryPoints& entry_points, std::string& error) {
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -21,13 +17,3 @@ bool LoadPluginLibrary(const std::string& file, PluginEntryPoints& entry_points,
   }
   return true;
 }
-
-std::string ExecutableDir() {
-  std::error_code ignored;
-  return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().u8string();
-}
-
-bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
-
-// Linux hands over the bytes as they are.
-std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

@@ -1,0 +1,14 @@
+// What qorvelle-check and qorvelle-host need from the platform as programs: their folder, their arguments, a terminal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folder holding this program, in UTF-8.
+std::string ExecutableDir();
+
+// Whether standard output is a terminal, for colour.
+bool StdoutIsTerminal();
+
+// The program's arguments in UTF-8, whatever the platform's own narrow form is.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);

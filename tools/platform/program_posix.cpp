@@ -1,0 +1,17 @@
+// A program's platform on Linux: /proc/self/exe, isatty, arguments as their bytes.
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "program.h"
+
+std::string ExecutableDir() {
+  std::error_code ignored;
+  return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().u8string();
+}
+
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+// Linux hands over the bytes as they are.
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

@@ -1,0 +1,9 @@
+// A program's platform in a web page: the catalogue where the page put it, no terminal, arguments as given.
+#include "program.h"
+
+// The page embeds the catalogue at /qorvelle/items/asa-items.txt.
+std::string ExecutableDir() { return "/qorvelle"; }
+
+bool StdoutIsTerminal() { return false; }
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

@@ -1,0 +1,30 @@
+// A program's platform on Windows: its own module path, the console, the wide command line.
+#include <io.h>
+#include <windows.h>
+
+#include <shellapi.h>  // after windows.h, which it needs
+
+#include <cstdio>
+#include <filesystem>
+
+#include "program.h"
+
+std::string ExecutableDir() {
+  wchar_t path[32768];
+  const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+  return std::filesystem::path(std::wstring(path, length)).parent_path().u8string();
+}
+
+bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
+// The narrow argv is in the ANSI code page; the wide command line holds every letter.
+std::vector<std::string> Utf8Arguments(int /*argc*/, char** /*argv*/) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) {
+    out.push_back(std::filesystem::path(wide[i]).u8string());
+  }
+  LocalFree(wide);
+  return out;
+}
