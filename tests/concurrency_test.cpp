@@ -205,6 +205,7 @@ TEST_F(ConcurrencyTest, FileRewrittenInPlaceDuringLoadsIsNeverMixed) {
   });
   int mixed = 0;
   int whole = 0;
+  int fell_back = 0;
   while (!done.load()) {
     try {
       LoadSettings();
@@ -215,7 +216,8 @@ TEST_F(ConcurrencyTest, FileRewrittenInPlaceDuringLoadsIsNeverMixed) {
     ++loads;
     const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
     if (grind_settings.blacklist.empty()) {
-      continue;  // "cannot be read (it kept changing ...)": the defaults
+      ++fell_back;  // "cannot be read (it kept changing ...)": the defaults
+      continue;
     }
     const std::string& entry = grind_settings.blacklist.at(0);
     if (entry == a || entry == b) {
@@ -227,6 +229,8 @@ TEST_F(ConcurrencyTest, FileRewrittenInPlaceDuringLoadsIsNeverMixed) {
   writer.join();
   EXPECT_EQ(mixed, 0) << "of " << loads.load() << " loads";
   EXPECT_GT(whole, 0);
+  // Read again while the file changes, a load falls back rarely (about 1 in 500 here); read once, about 1 in 3.
+  EXPECT_LT(fell_back * 5, loads.load()) << fell_back << " of " << loads.load() << " loads fell back";
 }
 
 }  // namespace

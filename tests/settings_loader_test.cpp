@@ -1,4 +1,6 @@
 // The settings loader: where it looks, what it reads, what it logs, and what a bad file does.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "grinding/grind_rules.h"
+#include "host/config_file.h"
 #include "open_handles.h"
 #include "plugin_fixture.h"
 #include "settings/settings_loader.h"
@@ -237,6 +240,65 @@ TEST_F(SettingsLoaderTest, LoadsLeaveNoHandleOpen) {
     std::filesystem::remove(ConfigPath());
   }
   EXPECT_EQ(OpenHandles(), before);
+}
+
+// A rewrite within one tick of the file's clock that keeps its size: only the bytes tell. Here a block filter
+// gives the parse's read (or the comparing one) other bytes on the first N attempts.
+struct ChangingReads {
+  static inline int changed_attempts = 0;
+  static inline int pass = 0;
+  static inline int last_attempt = -1;
+  static void Filter(int attempt, int read_pass, std::uint64_t /*offset*/, char* block, std::size_t size) {
+    last_attempt = std::max(last_attempt, attempt);
+    if (attempt < changed_attempts && read_pass == pass) {
+      std::replace(block, block + size, 'b', 'x');
+    }
+  }
+};
+
+TEST_F(SettingsLoaderTest, BytesThatChangeBetweenReadsAreReadAgain) {
+  struct Case {
+    int changed_attempts;
+    int pass;
+    Lists blacklist;  // never {"x"}: the changed bytes never pass for the file
+    std::vector<std::string> lines;
+  };
+  const std::string kept_changing =
+      "warning: Qorvelle config file cannot be read (it kept changing while it was read). Using default settings.";
+  // clang-format off
+  const Case cases[] = {
+      {0, 0, {"b"}, {kLoaded}},
+      {1, 0, {"b"}, {kLoaded}},
+      {1, 1, {"b"}, {kLoaded}},
+      {4, 0, {"b"}, {kLoaded}},
+      {5, 0, {}, {kept_changing}},
+      {5, 1, {}, {kept_changing}},
+  };
+  // clang-format on
+  WriteConfig(R"({"Blacklist": ["b"]})");
+  SetConfigBlockFilter(&ChangingReads::Filter);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.changed_attempts) + " attempts changed in pass " + std::to_string(c.pass));
+    ChangingReads::changed_attempts = c.changed_attempts;
+    ChangingReads::pass = c.pass;
+    ChangingReads::last_attempt = -1;
+    sink_->Clear();
+    grind_settings.blacklist = {"old"};
+    EXPECT_EQ(Load(), std::nullopt);
+    EXPECT_EQ(grind_settings.blacklist, c.blacklist);
+    EXPECT_EQ(sink_->Messages(), c.lines);
+    EXPECT_EQ(ChangingReads::last_attempt, std::min(c.changed_attempts, 4));  // read again after each change
+  }
+  SetConfigBlockFilter(nullptr);
+}
+
+// A valid object, then a long run of what is no JSON: the parse takes the object and the read ends there.
+TEST_F(SettingsLoaderTest, ReadsNoFurtherThanTheFirstValue) {
+  WriteConfig(R"({"Blacklist": ["b"]})" + std::string(std::size_t{8} << 20, '\0'));
+  const SettingsLoad load = LoadSettingsFrom(ConfigPath());
+  ASSERT_EQ(load.outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(load.lists.blacklist, Lists{"b"});
+  EXPECT_LE(load.bytes.size(), std::size_t{1} << 16);  // one block, not the 8 MB after it
 }
 
 TEST_F(SettingsLoaderTest, SuccessiveLoadsReplaceTheLists) {

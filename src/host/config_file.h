@@ -1,7 +1,12 @@
-// Reading the settings file from one handle: what was opened is what is read, and only while it holds still.
+// Reading the settings file from one handle: what was opened is what is parsed, and only while it holds still.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <istream>
 #include <string>
 #include <utility>
 
@@ -13,7 +18,11 @@ struct ConfigFileRead {
   };
   Outcome outcome = Outcome::Missing;
   std::string problem;  // Unreadable: why, in a few words ("Permission denied", "it is a folder")
-  std::string bytes;    // Read: the whole file
+  // Read: the bytes read from the start: those the parse took, which a second
+  // read gave again, and what the last block read held beyond them.
+  std::string bytes;
+  std::size_t parsed = 0;          // Read: how many of `bytes` the parse took
+  std::exception_ptr parse_error;  // Read: what the parse threw, its bytes held still
 
   static ConfigFileRead Unreadable(std::string why) {
     ConfigFileRead read;
@@ -23,13 +32,26 @@ struct ConfigFileRead {
   }
 };
 
-// Opens `file` without blocking (a FIFO or a
-// device is never waited on), checks that what was opened is a regular file,
-// and reads it from that handle twice: the two reads and the file's size, times
-// and identity around them must agree, else it is read again, a few times at
-// most, before it counts as unreadable. Missing only when no such file is there
-// (nor a folder on its way). Throws only what allocation throws.
-ConfigFileRead ReadConfigFileAt(const std::filesystem::path& file);
+// Reads from the stream it is given; may throw.
+using ConfigParse = std::function<void(std::istream&)>;
+
+// Opens `file` without blocking (a FIFO or a device is never waited on), checks
+// that what was opened is a regular file, and hands `parse` a stream over it
+// that reads blocks from that handle as the parse asks for them: a file of
+// gigabytes after its first JSON value is read no further. The bytes the parse
+// took are then read again and the file's size, times and identity compared;
+// when anything differs, all of it is done again, a few times at most, before
+// the file counts as unreadable. What no reader can see: a writer that leaves
+// a half-written file at rest is read as it lies. Missing only when no such
+// file is there (nor a folder on its way). Throws only what allocation throws
+// outside the parse.
+ConfigFileRead ReadConfigFileAt(const std::filesystem::path& file, const ConfigParse& parse);
 
 // The first of the host's narrow text's readings that names something there.
-ConfigFileRead ReadConfigFile(const std::string& host_text);
+ConfigFileRead ReadConfigFile(const std::string& host_text, const ConfigParse& parse);
+
+// For tests only: when set, every block is handed to it as it is read (pass 0
+// for the parse's read, 1 for the comparing one), and it may change the bytes,
+// as a writer would between the reads within one tick of the file's clock.
+using ConfigBlockFilter = void (*)(int attempt, int pass, std::uint64_t offset, char* block, std::size_t size);
+void SetConfigBlockFilter(ConfigBlockFilter filter);

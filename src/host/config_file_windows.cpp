@@ -1,11 +1,12 @@
-// The settings file on Windows: CreateFileW shared for writing and deleting, the handle checked, ReadFile twice.
+// The settings file on Windows: CreateFileW shared for writing and deleting, the handle checked, ReadFile at offsets.
 #include <windows.h>
 
+#include <cstdint>
+
 #include "host/config_file.h"
+#include "host/config_file_reader.h"
 
 namespace {
-
-constexpr int kAttempts = 5;
 
 class Handle {
  public:
@@ -37,66 +38,55 @@ bool Same(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION&
          a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
 }
 
-bool ReadAll(HANDLE file, std::string& bytes) {
-  bytes.clear();
-  LARGE_INTEGER start{};
-  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
-    return false;
-  }
-  char buffer[65536];
-  for (;;) {
-    DWORD n = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
-      return false;
-    }
-    if (n == 0) {
-      return true;
-    }
-    bytes.append(buffer, n);
-  }
-}
-
 }  // namespace
 
-ConfigFileRead ReadConfigFileAt(const std::filesystem::path& file_path) {
-  {
-    // Backup semantics open a folder too, so that it can be named as one.
-    const HANDLE opened =
-        CreateFileW(file_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {
-        return {};
-      }
-      return ConfigFileRead::Unreadable(SystemMessage(error));
+ConfigFileRead ReadConfigFileAt(const std::filesystem::path& file_path, const ConfigParse& parse) {
+  // Backup semantics open a folder too, so that it can be named as one.
+  const HANDLE opened =
+      CreateFileW(file_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {
+      return {};
     }
-    const Handle file(opened);
-    BY_HANDLE_FILE_INFORMATION before{};
-    if (!GetFileInformationByHandle(file.get(), &before)) {
-      return ConfigFileRead::Unreadable(SystemMessage(GetLastError()));
-    }
-    if ((before.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return ConfigFileRead::Unreadable("it is a folder, not a file");
-    }
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-      return ConfigFileRead::Unreadable("it is not a regular file");
-    }
-    ConfigFileRead read;
-    std::string again;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      BY_HANDLE_FILE_INFORMATION after{};
-      if (!ReadAll(file.get(), read.bytes) || !ReadAll(file.get(), again) ||
-          !GetFileInformationByHandle(file.get(), &after)) {
-        return ConfigFileRead::Unreadable(SystemMessage(GetLastError()));
-      }
-      const uint64_t size = (uint64_t{after.nFileSizeHigh} << 32) | after.nFileSizeLow;
-      if (Same(before, after) && read.bytes == again && read.bytes.size() == size) {
-        read.outcome = ConfigFileRead::Outcome::Read;
-        return read;
-      }
-      before = after;
-    }
-    return ConfigFileRead::Unreadable("it kept changing while it was read");
+    return ConfigFileRead::Unreadable(SystemMessage(error));
   }
+  const Handle file(opened);
+  BY_HANDLE_FILE_INFORMATION last{};
+  if (!GetFileInformationByHandle(file.get(), &last)) {
+    return ConfigFileRead::Unreadable(SystemMessage(GetLastError()));
+  }
+  if ((last.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return ConfigFileRead::Unreadable("it is a folder, not a file");
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return ConfigFileRead::Unreadable("it is not a regular file");
+  }
+  // The error of a failed call, kept before anything else can change it.
+  DWORD error = 0;
+  const ReadBlockAt read_at = [&file, &error](std::uint64_t offset, char* into, std::size_t size) -> long long {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD n = 0;
+    if (!ReadFile(file.get(), into, static_cast<DWORD>(size), &n, &at)) {
+      error = GetLastError();
+      return error == ERROR_HANDLE_EOF ? 0 : -1;
+    }
+    return n;
+  };
+  const StillTheSame still = [&file, &last, &error](bool& failed) {
+    BY_HANDLE_FILE_INFORMATION now{};
+    if (!GetFileInformationByHandle(file.get(), &now)) {
+      error = GetLastError();
+      failed = true;
+      return false;
+    }
+    const bool same = Same(last, now);
+    last = now;
+    return same;
+  };
+  const uint64_t size = (uint64_t{last.nFileSizeHigh} << 32) | last.nFileSizeLow;
+  return ReadWhileStill(read_at, still, size, parse, [&error] { return SystemMessage(error); });
 }

@@ -1,10 +1,10 @@
 // The settings loader: the file's four keys read without the settings lock, then put in place under it.
 #include "settings/settings_loader.h"
 
+#include <exception>
 #include <istream>
 #include <mutex>
 #include <new>
-#include <streambuf>
 #include <utility>
 
 #include "host/config_file.h"
@@ -15,11 +15,11 @@ nlohmann::json settings_document;
 
 namespace {
 
-// The bytes read, as the stream the library reads a file from, without a copy.
-class BytesStream : public std::streambuf {
- public:
-  explicit BytesStream(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
-};
+// The parse the file's read hands its stream to: the document only, so that a
+// read done again starts it afresh.
+ConfigParse ParseInto(SettingsLoad& load) {
+  return [&load](std::istream& stream) { stream >> load.document; };
+}
 
 // Fills `load` from what was read as far as it gets: an exception of the library
 // leaves what was read before it (the bytes, a "Debug") and the lists unfilled.
@@ -35,9 +35,9 @@ void ReadSettings(ConfigFileRead file, SettingsLoad& load) {
   }
   load.bytes = std::move(file.bytes);
   load.read = true;
-  BytesStream bytes(load.bytes);
-  std::istream stream(&bytes);
-  stream >> load.document;
+  if (file.parse_error) {
+    std::rethrow_exception(file.parse_error);
+  }
   if (load.document.is_object() && load.document.contains("Debug")) {
     load.debug = load.document.at("Debug").get<bool>();
   }
@@ -152,7 +152,7 @@ void ReadLists(const nlohmann::json& document, GrindSettings& lists) {
 SettingsLoad LoadSettingsFrom(const std::filesystem::path& file) {
   SettingsLoad load;
   try {
-    ReadSettings(ReadConfigFileAt(file), load);
+    ReadSettings(ReadConfigFileAt(file, ParseInto(load)), load);
   } catch (const std::exception& error) {
     load.outcome = LoadOutcome::Failed;
     load.failure = FailureOf(error);
@@ -177,7 +177,7 @@ void LoadSettings() {
   try {
     // Opened once and read from that handle, so a file swapped or rewritten
     // meanwhile is never half one file and half another.
-    ReadSettings(ReadConfigFile(ConfigPathIn(AsaApi::Tools::GetCurrentDir())), pending.load);
+    ReadSettings(ReadConfigFile(ConfigPathIn(AsaApi::Tools::GetCurrentDir()), ParseInto(pending.load)), pending.load);
   } catch (const std::exception& error) {
     LogFailure(error.what());
     throw;
