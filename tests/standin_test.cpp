@@ -60,8 +60,9 @@ TEST_F(StandinDeathTest, AllocatorChecksSizeAlignmentAndWritesOutsideBlocks) {
       EXPECT_NE(report.find(c.violation), std::string::npos) << report;
     }
     if (!c.free_it) {
-      free_fn(block);
+      free_fn(block);  // its guard was made good again when reported: said once, not again here
     }
+    EXPECT_EQ(standin::Violations().size(), *c.violation == '\0' ? 0U : 1U);
     standin::Reset();  // the violations were made on purpose
   }
 }

@@ -27,12 +27,15 @@ std::string GuardDamage(void* block, const State::Block& info) {
     }
     return true;
   };
-  const std::string which = "FMemory block " + BlockName(info.id) + " of " + std::to_string(info.size) + " bytes";
+  // The words only for a damaged guard: this runs at every free.
+  const auto which = [&] {
+    return "FMemory block " + BlockName(info.id) + " of " + std::to_string(info.size) + " bytes";
+  };
   if (!intact(raw)) {
-    return which + " was written before its start";
+    return which() + " was written before its start";
   }
   if (!intact(raw + kGuardSize + info.size)) {
-    return which + " was written past its end";
+    return which() + " was written past its end";
   }
   return {};
 }

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "catalogue.h"
-#include "fold.h"
 #include "standin.h"
 #include "word_pieces.h"
 
@@ -127,6 +126,11 @@ std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, co
   for (const std::string& item : items) {
     class_names.push_back(ClassName(item));
   }
+  std::vector<FoldedText> folded_names;
+  folded_names.reserve(items.size());
+  for (const std::string& class_name : class_names) {
+    folded_names.emplace_back(class_name);
+  }
   for (std::size_t e = 0; e < catalogue.entries.size(); ++e) {
     const EntryMatches& entry = catalogue.entries[e];
     // Entries with "/", "." or "'" say where in the path they mean to match.
@@ -134,18 +138,12 @@ std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, co
       continue;
     }
     PartWordCatch found{e, {}, {}, {}};
-    std::string entry_folded;
-    for (const char c : entry.entry) {
-      entry_folded += FoldAscii(c);
-    }
+    const FoldedText entry_folded(entry.entry);
     for (const std::size_t item : entry.items) {
-      if (!HoldsAsWholePieces(class_names[item], entry.entry)) {
+      if (!HoldsAsWholePieces(folded_names[item], entry_folded)) {
         found.items.push_back(item);
-        std::string name_folded;
-        for (const char c : class_names[item]) {
-          name_folded += FoldAscii(c);
-        }
-        (name_folded.find(entry_folded) != std::string::npos ? found.in_words : found.in_folders).push_back(item);
+        const bool in_name = folded_names[item].folded.find(entry_folded.folded) != std::string::npos;
+        (in_name ? found.in_words : found.in_folders).push_back(item);
       }
     }
     if (!found.items.empty()) {

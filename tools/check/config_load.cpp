@@ -23,6 +23,13 @@ std::string AccessProblem(const Loaded& loaded) {
   return loaded.shown + " cannot be read (" + loaded.load.problem + ")";
 }
 
+void StartHost() {
+  standin::Reset();
+  // The tool's run needs the host's answers, not its bookkeeping: the checks
+  // of every call stay in the tests, which run the plugin on a checking host.
+  standin::SetProductionSpeed(true);
+}
+
 Loaded Load(const std::string& server_dir, const std::string& config_file) {
   Loaded loaded;
   std::filesystem::path file;
@@ -38,8 +45,6 @@ Loaded Load(const std::string& server_dir, const std::string& config_file) {
   }
   loaded.load = LoadSettingsFrom(file);
 
-  standin::Reset();
-  standin::SetRecording(false);
   auto sink = std::make_shared<CaptureSink>();
   standin::LogSinks().push_back(sink);
   CreatePluginLog();

@@ -12,8 +12,6 @@
 #include "standin.h"
 
 int Find(const std::string& text, const std::vector<std::string>& items, bool as_json) {
-  standin::Reset();
-  standin::SetRecording(false);
   std::vector<std::string> found;
   for (const std::string& item : items) {
     const FString path = standin::HostString(standin::FromUtf8(item));

@@ -76,13 +76,19 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
   for (const std::string& item : items) {
     class_names.push_back(ClassName(item));
   }
+  std::vector<FoldedText> folded_names;
+  folded_names.reserve(items.size());
+  for (const std::string& class_name : class_names) {
+    folded_names.emplace_back(class_name);
+  }
   for (EntryMatches& entry : out.entries) {
     const std::string name = Unanchored(entry.entry);
+    const FoldedText folded_name(name);
     std::vector<std::tuple<int, std::size_t, std::size_t, std::size_t>> ranked;
     ranked.reserve(entry.items.size());
     for (const std::size_t item : entry.items) {
       const std::string& class_name = class_names[item];
-      ranked.emplace_back(MatchRank(class_name, name), class_name.size(), items[item].size(), item);
+      ranked.emplace_back(MatchRank(folded_names[item], folded_name), class_name.size(), items[item].size(), item);
     }
     std::sort(ranked.begin(), ranked.end());
     for (std::size_t i = 0; i < ranked.size(); ++i) {

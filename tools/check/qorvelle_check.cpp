@@ -281,6 +281,7 @@ int Run(int argc, char** argv) {
   if (const std::optional<int> status = CheckCombination(o)) {
     return *status;
   }
+  StartHost();
   const std::vector<std::string> items = KnownItems(o.bundled, o.item_files);
   if (!o.diff.empty()) {
     return Diff(o.diff[0], o.diff[1], items, o.as_json);

@@ -20,20 +20,6 @@ bool IsEdge(const std::string& name, std::size_t p) {
          (IsUpper(a) && IsUpper(b) && p + 1 < name.size() && IsLower(name[p + 1]));
 }
 
-bool EqualLetters(const std::string& name, std::size_t p, const std::string& entry) {
-  for (std::size_t k = 0; k < entry.size(); ++k) {
-    if (FoldAscii(name[p + k]) != FoldAscii(entry[k])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool WholeAt(const std::string& name, std::size_t p, const std::string& entry) {
-  return EqualLetters(name, p, entry) && (entry.front() == '_' || IsEdge(name, p)) &&
-         (entry.back() == '_' || IsEdge(name, p + entry.size()));
-}
-
 }  // namespace
 
 bool IsWordText(const std::string& entry) {
@@ -45,27 +31,48 @@ bool IsWordText(const std::string& entry) {
   return !entry.empty();
 }
 
-bool HoldsAsWholePieces(const std::string& name, const std::string& entry) {
-  if (entry.empty() || entry.size() > name.size()) {
+std::string Folded(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    c = FoldAscii(c);
+  }
+  return out;
+}
+
+bool HoldsAsWholePieces(const FoldedText& name, const FoldedText& entry) {
+  const std::string& e = entry.text;
+  if (e.empty() || e.size() > name.text.size()) {
     return false;
   }
-  for (std::size_t p = 0; p + entry.size() <= name.size(); ++p) {
-    if (WholeAt(name, p, entry)) {
+  for (std::size_t p = name.folded.find(entry.folded); p != std::string::npos;
+       p = name.folded.find(entry.folded, p + 1)) {
+    if ((e.front() == '_' || IsEdge(name.text, p)) && (e.back() == '_' || IsEdge(name.text, p + e.size()))) {
       return true;
     }
   }
   return false;
 }
 
-int MatchRank(const std::string& name, const std::string& entry) {
-  if (entry.empty() || entry.size() > name.size()) {
+bool HoldsAsWholePieces(const std::string& name, const std::string& entry) {
+  return HoldsAsWholePieces(FoldedText(name), FoldedText(entry));
+}
+
+int MatchRank(const FoldedText& name, const FoldedText& entry) {
+  const std::string& n = name.text;
+  const std::string& e = entry.text;
+  if (e.empty() || e.size() > n.size()) {
     return 3;
   }
-  if (entry.size() == name.size() && EqualLetters(name, 0, entry)) {
+  if (name.folded == entry.folded) {
     return 0;
   }
-  if (WholeAt(name, name.size() - entry.size(), entry)) {
+  if (name.folded.compare(n.size() - e.size(), e.size(), entry.folded) == 0 &&
+      (e.front() == '_' || IsEdge(n, n.size() - e.size()))) {
     return 1;
   }
   return HoldsAsWholePieces(name, entry) ? 2 : 3;
+}
+
+int MatchRank(const std::string& name, const std::string& entry) {
+  return MatchRank(FoldedText(name), FoldedText(entry));
 }
