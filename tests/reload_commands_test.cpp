@@ -113,11 +113,16 @@ TEST_F(ReloadCommandsTest, ConsoleWithoutPlayerReloadsAndSendsNothing) {
 }
 
 TEST_F(ReloadCommandsTest, ConsoleIdentifiesThePluginByItsModuleFile) {
+  // Another folder current now than at load: the path is the module's still.
+  const std::filesystem::path folder_before = std::filesystem::current_path();
+  std::filesystem::current_path(ServerDir());
   ASSERT_TRUE(standin::DispatchConsoleCommand(kName, &player_));
+  std::filesystem::current_path(folder_before);
   ASSERT_EQ(standin::MessengerPaths().size(), 1U);
   // Linked into this test program, the plugin's module is the program itself.
   const std::filesystem::path module = standin::ToUtf8(standin::MessengerPaths()[0]);
   EXPECT_TRUE(module.is_absolute()) << module;
+  EXPECT_EQ(module, module.lexically_normal());  // no "." or ".." on the way
   EXPECT_TRUE(std::filesystem::exists(module)) << module;
 }
 

@@ -29,8 +29,9 @@ FString GetOwnModulePath() {
     return FString("");
   }
   const std::filesystem::path name(info.dli_fname);
-  if (name.is_absolute() || folder_at_load.empty()) {
+  if (!name.is_absolute() && folder_at_load.empty()) {
     return FString(info.dli_fname);
   }
-  return FString((folder_at_load / name).lexically_normal().c_str());
+  // The host names plugins by this text: one file, one text ("bin/./x" and "bin/x" are the same plugin).
+  return FString((name.is_absolute() ? name : folder_at_load / name).lexically_normal().c_str());
 }
