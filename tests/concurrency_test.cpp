@@ -3,7 +3,9 @@
 #include <atomic>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -231,6 +233,43 @@ TEST_F(ConcurrencyTest, FileRewrittenInPlaceDuringLoadsIsNeverMixed) {
   EXPECT_GT(whole, 0);
   // Read again while the file changes, a load falls back rarely (about 1 in 500 here); read once, about 1 in 3.
   EXPECT_LT(fell_back * 5, loads.load()) << fell_back << " of " << loads.load() << " loads fell back";
+}
+
+// A reader inside, a writer waiting for it: a reader that comes now waits behind
+// the writer, or a stream of item additions, always one of them inside, would
+// keep a reload out for ever. The reader that comes gets a bounded count of
+// turns to get in before the first reader leaves; it must not.
+TEST(SettingsLockTest, AReaderThatComesWaitsBehindAWaitingWriter) {
+  SettingsLock lock;
+  std::vector<char> order;
+  std::mutex order_mutex;
+  const auto record = [&](char who) {
+    const std::lock_guard<std::mutex> guard(order_mutex);
+    order.push_back(who);
+  };
+  const auto recorded = [&] {
+    const std::lock_guard<std::mutex> guard(order_mutex);
+    return order.size();
+  };
+  lock.lock_shared();  // the first reader
+  std::thread writer([&] {
+    const std::unique_lock<SettingsLock> exclusive(lock);
+    record('W');
+  });
+  while (!lock.WriterWaiting()) {
+    std::this_thread::yield();
+  }
+  std::thread reader([&] {
+    const std::shared_lock<SettingsLock> shared(lock);
+    record('R');
+  });
+  for (int turn = 0; turn < 20000 && recorded() == 0; ++turn) {
+    std::this_thread::yield();
+  }
+  lock.unlock_shared();
+  writer.join();
+  reader.join();
+  EXPECT_EQ(order, (std::vector<char>{'W', 'R'}));
 }
 
 }  // namespace

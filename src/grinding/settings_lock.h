@@ -31,6 +31,9 @@ class SettingsLock {
   }
   void unlock_shared() { mutex_.unlock_shared(); }
 
+  // Whether a writer waits or holds it, for tests that order a reader after it.
+  bool WriterWaiting() const { return writers_waiting_.load(std::memory_order_acquire) != 0; }
+
   // How long the last exclusive hold lasted, for measuring reloads; readers pay
   // nothing for it.
   std::chrono::nanoseconds LastExclusiveHold() const {
