@@ -1,6 +1,7 @@
 // A reload while items are being added: no race, and every verdict is one that a whole settings file gives.
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -231,8 +232,12 @@ TEST_F(ConcurrencyTest, FileRewrittenInPlaceDuringLoadsIsNeverMixed) {
   writer.join();
   EXPECT_EQ(mixed, 0) << "of " << loads.load() << " loads";
   EXPECT_GT(whole, 0);
-  // Read again while the file changes, a load falls back rarely (about 1 in 500 here); read once, about 1 in 3.
-  EXPECT_LT(fell_back * 5, loads.load()) << fell_back << " of " << loads.load() << " loads fell back";
+  // Read again while the file changes, a load falls back rarely (about 1 in 500 on Linux); read once, about 1 in
+  // 3. Under Wine or a sanitizer a load is slow beside the writer and falls back often either way: the bound is
+  // asked for (QORVELLE_BOUND_FALLBACKS, set by CTest) only where it tells the two apart.
+  if (std::getenv("QORVELLE_BOUND_FALLBACKS") != nullptr) {
+    EXPECT_LT(fell_back * 5, loads.load()) << fell_back << " of " << loads.load() << " loads fell back";
+  }
 }
 
 // A reader inside, a writer waiting for it: a reader that comes now waits behind
