@@ -94,11 +94,13 @@ TEST_F(HostFaultsTest, InstallFailsIsLoggedAndTheStartCompletes) {
 
 // The fixture turns every switch off again, so a test never leaks its fault.
 TEST_F(HostFaultsTest, ResetClearsEveryFault) {
-  for (const standin::Fault fault :
-       {standin::Fault::MallocNull, standin::Fault::InstallFails, standin::Fault::NoMessenger}) {
-    standin::SetFault(fault, true);
+  for (const standin::FaultInfo& row : standin::FaultTable()) {
+    standin::SetFault(row.fault, true);
   }
   standin::Reset();
+  for (const standin::FaultInfo& row : standin::FaultTable()) {
+    EXPECT_FALSE(standin::FaultOn(row.fault)) << row.word;
+  }
   standin::SetCurrentDir(ServerDir().generic_u8string());
   standin::LogSinks().push_back(sink_);
   Plugin_Init();

@@ -76,7 +76,7 @@ void* GameMalloc(uint64_t size, uint32_t alignment) {
     const std::lock_guard<std::mutex> lock(state.mutex);
     AddViolation(state, "FMemory.Malloc asked for alignment " + std::to_string(alignment) + ", not 0");
   }
-  if (TheState().fault_malloc_null.load()) {
+  if (FaultOn(Fault::MallocNull)) {
     Record("Malloc", "-> null");
     return nullptr;
   }

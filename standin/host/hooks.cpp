@@ -28,12 +28,12 @@ struct Hooks : AsaApi::IHooks {
       Refuse("no detour can be installed on \"" + signature + "\"");
     }
     State& state = TheState();
-    if (state.fault_install_fails.load()) {
+    if (FaultOn(Fault::InstallFails)) {
       return false;
     }
     const std::lock_guard<std::mutex> lock(state.mutex);
     if (state.installed_detour == detour) {
-      return !state.fault_repeated_install_fails.load();
+      return !FaultOn(Fault::RepeatedInstallFails);
     }
     *original = FunctionNamed(signature.c_str());
     state.installed_detour = detour;

@@ -23,7 +23,7 @@ struct ApiUtils : AsaApi::IApiUtils {
     Record("GetPluginMessenger", ToUtf8(path));
     State& state = TheState();
     std::shared_ptr<Messenger> messenger;
-    if (!state.fault_no_messenger.load()) {
+    if (!FaultOn(Fault::NoMessenger)) {
       messenger = std::make_shared<Messenger>();
     }
     const std::lock_guard<std::mutex> lock(state.mutex);

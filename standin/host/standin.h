@@ -23,14 +23,23 @@ STANDIN_API void Reset();
 
 // ---- the host's bad days ----------------------------------------------------
 // Each switch changes one answer and leaves every check on; Reset turns all off.
+// What each does is said once, in the table FaultTable returns.
 enum class Fault {
-  MallocNull,    // "FMemory.Malloc(unsigned__int64,unsignedint)" returns null; FString constructors still work
-  InstallFails,  // InstallDetour returns false and leaves the game's function undetoured
-  NoMessenger,   // GetPluginMessenger returns an empty handle
-  // InstallDetour returns false for the detour already in place, and leaves it in place
+  MallocNull,
+  InstallFails,
+  NoMessenger,
   RepeatedInstallFails,
 };
+struct FaultInfo {
+  Fault fault;
+  const char* word;  // qorvelle-host's script word: "fault WORD"
+  const char* does;  // what the host then does, for --help and the docs
+};
+// Every fault, one row each, in the order of the enum.
+STANDIN_API const std::vector<FaultInfo>& FaultTable();
 STANDIN_API void SetFault(Fault fault, bool on);
+STANDIN_API bool FaultOn(Fault fault);
+// Every fault of the table off.
 STANDIN_API void ClearFaults();
 
 // ---- speed ---------------------------------------------------------------------

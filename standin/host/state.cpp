@@ -92,19 +92,35 @@ void SetProductionSpeed(bool on) {
   state.production_speed = on;
 }
 
-void SetFault(Fault fault, bool on) {
-  detail::State& state = TheState();
-  switch (fault) {
-    case Fault::MallocNull: state.fault_malloc_null = on; break;
-    case Fault::InstallFails: state.fault_install_fails = on; break;
-    case Fault::NoMessenger: state.fault_no_messenger = on; break;
-    case Fault::RepeatedInstallFails: state.fault_repeated_install_fails = on; break;
-  }
+const std::vector<FaultInfo>& FaultTable() {
+  // clang-format off
+  static const std::vector<FaultInfo> table = {
+      {Fault::MallocNull, "malloc-null",
+       "\"FMemory.Malloc(unsigned__int64,unsignedint)\" returns null (the host's FString constructors keep working)"},
+      {Fault::InstallFails, "install-fails", "InstallDetour returns false and leaves AddItem undetoured"},
+      {Fault::NoMessenger, "no-messenger", "GetPluginMessenger returns an empty handle"},
+      {Fault::RepeatedInstallFails, "repeated-install-fails",
+       "InstallDetour answers false for the detour already in place (a second start) and leaves it in place"},
+  };
+  // clang-format on
+  return table;
 }
 
+void SetFault(Fault fault, bool on) {
+  detail::State& state = TheState();
+  const auto index = static_cast<std::size_t>(fault);
+  if (index >= std::size(state.faults) || FaultTable().size() != std::size(state.faults) ||
+      FaultTable()[index].fault != fault) {
+    detail::Refuse("a fault the stand-in's table does not hold in its place");
+  }
+  state.faults[index] = on;
+}
+
+bool FaultOn(Fault fault) { return TheState().faults[static_cast<std::size_t>(fault)].load(); }
+
 void ClearFaults() {
-  for (const Fault fault : {Fault::MallocNull, Fault::InstallFails, Fault::NoMessenger, Fault::RepeatedInstallFails}) {
-    SetFault(fault, false);
+  for (const FaultInfo& row : FaultTable()) {
+    SetFault(row.fault, false);
   }
 }
 

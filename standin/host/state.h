@@ -33,11 +33,8 @@ struct State {
   uint64_t next_block_id = 1;
   std::vector<std::string> violations;
 
-  // Each switch changes one answer of the host's; the checks stay on.
-  std::atomic<bool> fault_malloc_null{false};
-  std::atomic<bool> fault_install_fails{false};
-  std::atomic<bool> fault_no_messenger{false};
-  std::atomic<bool> fault_repeated_install_fails{false};
+  // Each switch changes one answer of the host's; the checks stay on. One a Fault, by its value.
+  std::atomic<bool> faults[4] = {};
   std::atomic<bool> production_speed{false};
 
   std::string current_dir;

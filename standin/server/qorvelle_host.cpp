@@ -1,5 +1,6 @@
 // qorvelle-host: plays the AsaApi host and the game around the real plugin library, driven by a script.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const char kHelp[] =
+const char kHelpText[] =
     R"help(usage: qorvelle-host [--server-dir DIR] [--plugin FILE] [--trace] [--dir-encoding ansi|utf8] [SCRIPT]
        qorvelle-host --version
 
@@ -59,14 +60,7 @@ TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
                          the same for a class whose path is CLASSPATH
                          (/Game/.../Name.Name_C): the host makes its blueprint
                          path as a live host does, Blueprint'/Game/.../Name.Name'
-  fault malloc-null      "FMemory.Malloc(unsigned__int64,unsignedint)" returns null
-                         (the host's FString constructors keep working)
-  fault install-fails    InstallDetour returns false and leaves AddItem undetoured
-  fault no-messenger     GetPluginMessenger returns an empty handle
-  fault repeated-install-fails
-                         InstallDetour answers false for the detour already in
-                         place (a second start) and leaves it in place
-  fault clear            all of the above off again
+FAULTS  fault clear            all of the above off again
   console [no-player]    the console command Qorvelle.Reload
                                                   -> message: rgba(R,G,B,A) TEXT
                                                    | console: unknown command
@@ -95,6 +89,36 @@ command, or one that cannot do its job, such as write-config where it cannot
 write), on a bad option, DIR or SCRIPT, and when standard output cannot be
 written.
 )help";
+
+// The help with a line or more for each fault of the stand-in's own table.
+std::string Help() {
+  std::string faults;
+  for (const standin::FaultInfo& row : standin::FaultTable()) {
+    std::string line = "  fault " + std::string(row.word);
+    line += line.size() < 25 ? std::string(25 - line.size(), ' ') : "\n" + std::string(25, ' ');
+    // Wrapped at blanks to the help's width.
+    std::size_t width = line.size() - line.rfind('\n') - 1;
+    for (std::size_t at = 0; at < std::strlen(row.does);) {
+      std::size_t end = std::string(row.does).find(' ', at);
+      end = end == std::string::npos ? std::strlen(row.does) : end;
+      const std::string word(row.does + at, end - at);
+      if (width > 25 && width + 1 + word.size() > 80) {
+        line += "\n" + std::string(25, ' ');
+        width = 25;
+      } else if (width > 25) {
+        line += ' ';
+        ++width;
+      }
+      line += word;
+      width += word.size();
+      at = end + 1;
+    }
+    faults += line + "\n";
+  }
+  std::string help = kHelpText;
+  help.replace(help.find("FAULTS"), 6, faults);
+  return help;
+}
 
 void TraceCall(const std::string& op, const std::string& detail) {
   static const std::set<std::string> with_detail = {
@@ -134,7 +158,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h" || arg == "--version") {
-      std::fputs(arg == "--version" ? "qorvelle-host " QORVELLE_VERSION "\n" : kHelp, stdout);
+      std::fputs(arg == "--version" ? "qorvelle-host " QORVELLE_VERSION "\n" : Help().c_str(), stdout);
       return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 2;
     }
     if (arg == "--trace") {

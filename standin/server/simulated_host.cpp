@@ -146,19 +146,19 @@ void SimulatedHost::Add(const std::vector<Word>& words) {
 void SimulatedHost::FaultCommand(const std::vector<Word>& words) {
   ExpectArguments(words, 1);
   const std::string which = words.size() == 2 ? words[1].text : "";
-  if (which == "malloc-null") {
-    standin::SetFault(standin::Fault::MallocNull, true);
-  } else if (which == "install-fails") {
-    standin::SetFault(standin::Fault::InstallFails, true);
-  } else if (which == "no-messenger") {
-    standin::SetFault(standin::Fault::NoMessenger, true);
-  } else if (which == "repeated-install-fails") {
-    standin::SetFault(standin::Fault::RepeatedInstallFails, true);
-  } else if (which == "clear") {
+  if (which == "clear") {
     standin::ClearFaults();
-  } else {
-    throw ScriptError{"fault takes malloc-null, install-fails, no-messenger, repeated-install-fails or clear"};
+    return;
   }
+  std::string words_known;
+  for (const standin::FaultInfo& row : standin::FaultTable()) {
+    if (which == row.word) {
+      standin::SetFault(row.fault, true);
+      return;
+    }
+    words_known += (words_known.empty() ? "" : ", ") + std::string(row.word);
+  }
+  throw ScriptError{"fault takes " + words_known + " or clear"};
 }
 
 void SimulatedHost::Console(const std::vector<Word>& words) {
