@@ -2,6 +2,7 @@
 # -DHOST= -DPLUGIN= -DSCRIPT= -DEXPECTED= -DWORK_DIR= [-DSERVER=<folder to start from>] [-DEMULATOR=]
 # A script line "# args: ..." adds options; "-" among them feeds the script on standard input.
 # A line "# server-dir: NAME" runs the server in the folder NAME inside the work folder (UTF-8).
+# -DSERVER_NAME= and -DARGS=<options, blank-separated> stand for those two lines when the caller gives them.
 # Under an emulator, NAME.windows.out stands in for NAME.out where the platforms differ.
 # With QORVELLE_UPDATE=1 in the environment, the output is written to the expected file instead.
 cmake_minimum_required(VERSION 3.25)
@@ -14,8 +15,10 @@ endif()
 set(server_dir ${WORK_DIR})
 file(STRINGS ${SCRIPT} server_dir_line REGEX "^# server-dir: " ENCODING UTF-8)
 if(server_dir_line)
-  string(REGEX REPLACE "^# server-dir: " "" server_name "${server_dir_line}")
-  set(server_dir ${WORK_DIR}/${server_name})
+  string(REGEX REPLACE "^# server-dir: " "" SERVER_NAME "${server_dir_line}")
+endif()
+if(SERVER_NAME)
+  set(server_dir ${WORK_DIR}/${SERVER_NAME})
   file(MAKE_DIRECTORY ${server_dir})
 endif()
 string(REGEX REPLACE "\\.out$" ".windows.out" windows_expected "${EXPECTED}")
@@ -26,6 +29,9 @@ endif()
 file(STRINGS ${SCRIPT} args_line REGEX "^# args: ")
 string(REGEX REPLACE "^# args: " "" args "${args_line}")
 separate_arguments(args)
+if(ARGS)
+  separate_arguments(args UNIX_COMMAND "${ARGS}")
+endif()
 set(input_file "")
 if("-" IN_LIST args)
   set(input_file INPUT_FILE ${SCRIPT})
