@@ -93,11 +93,14 @@ TEST_F(LifecycleTest, SecondStartReplacesTheLogger) {
 }
 
 TEST_F(LifecycleTest, LoggerSharesTheHostSinksAsTheyWereAtStart) {
+  const auto second = std::make_shared<RecordingSink>();
+  standin::LogSinks().push_back(second);
   Plugin_Init();
-  const auto late = std::make_shared<RecordingSink>();
-  standin::LogSinks().push_back(late);
+  // The host's very sinks, in its order: none of the plugin's own, none left out.
+  EXPECT_EQ(PluginLog()->sinks(), standin::LogSinks());
   PluginLog()->info("x");
-  EXPECT_TRUE(late->Lines().empty());
+  EXPECT_EQ(sink_->Lines().back().message, "x");
+  EXPECT_EQ(second->Lines().back().message, "x");
   EXPECT_EQ(PluginLog()->level(), spdlog::level::info);
   EXPECT_EQ(PluginLog()->flush_level(), spdlog::level::info);
   const int flushes = sink_->Flushes();
