@@ -9,6 +9,12 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const [page_file, native, work] = process.argv.slice(2);
+// The page is checked against the native tool of the default build, which this test does not build.
+if (!fs.existsSync(native)) {
+  console.error(`no native qorvelle-check at ${native}: build the default preset first ` +
+                '(cmake --preset default && cmake --build --preset default)');
+  process.exit(1);
+}
 fs.rmSync(work, { recursive: true, force: true });
 fs.mkdirSync(work, { recursive: true });
 
