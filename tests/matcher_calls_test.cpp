@@ -52,37 +52,51 @@ std::vector<std::string> CallsFrom(std::size_t first) {
 using MatcherCallsTest = PluginTest;
 
 TEST_F(MatcherCallsTest, SameHostCallsAsThePlainRuleOnRandomPairs) {
+  // Short texts of every kind of unit; then long ones, past every block and segment the scan works in, with
+  // entries whose first unit is common in them, so that candidates are many.
+  struct Shape {
+    const char* name;
+    int rounds;
+    std::size_t longest_text;
+    std::size_t longest_piece;
+    std::u16string units;
+  };
+  const Shape shapes[] = {
+      {"short", 2000, 40, 6, u"aAbBzZ@[`{/_\u00E9\u00C9\u0100\U0001F600"},
+      {"long", 300, 1200, 24, u"aAaAbBzZ_/\u00E9"},
+  };
   std::mt19937 random(1218);
   const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
-  // Letters of both cases around the folding range, non-ASCII units, zero units.
-  const std::u16string units = u"aAbBzZ@[`{/_\u00E9\u00C9\u0100\U0001F600";
   const std::string bytes = "aAbBzZ@[`{/_\xC3\xA9";
-  for (int round = 0; round < 2000; ++round) {
-    std::u16string text;
-    for (std::size_t n = pick(40); n > 0; --n) {
-      text.push_back(pick(50) == 0 ? u'\0' : units[pick(units.size())]);
-    }
-    std::string entry;
-    for (std::size_t n = pick(4) == 0 ? pick(2) : pick(6); n > 0; --n) {
-      entry.push_back(pick(30) == 0 ? '\0' : bytes[pick(bytes.size())]);
-    }
-    // A piece of the text now and then, so that matches are common.
-    if (pick(3) == 0 && !text.empty()) {
-      entry.clear();
-      for (std::size_t k = pick(text.size()); k < text.size() && entry.size() < 6; ++k) {
-        entry.push_back(text[k] < 0x80 ? static_cast<char>(text[k]) : 'x');
+  for (const Shape& shape : shapes) {
+    for (int round = 0; round < shape.rounds; ++round) {
+      std::u16string text;
+      for (std::size_t n = pick(shape.longest_text + 1); n > 0; --n) {
+        text.push_back(pick(50) == 0 ? u'\0' : shape.units[pick(shape.units.size())]);
       }
+      std::string entry;
+      for (std::size_t n = pick(4) == 0 ? pick(2) : pick(6); n > 0; --n) {
+        entry.push_back(pick(30) == 0 ? '\0' : bytes[pick(bytes.size())]);
+      }
+      // A piece of the text now and then, so that matches are common.
+      if (pick(3) == 0 && !text.empty()) {
+        entry.clear();
+        const std::size_t length = 1 + pick(shape.longest_piece);
+        for (std::size_t k = pick(text.size()); k < text.size() && entry.size() < length; ++k) {
+          entry.push_back(text[k] < 0x80 ? static_cast<char>(text[k]) : 'x');
+        }
+      }
+      SCOPED_TRACE(std::string(shape.name) + " round " + std::to_string(round));
+      const FString path = standin::HostString(text);
+      const std::size_t start = standin::Calls().size();
+      const bool plain = PlainMatch(entry, path);
+      const std::vector<std::string> plain_calls = CallsFrom(start);
+      const std::size_t middle = standin::Calls().size();
+      const bool matched = EntryMatchesPath(entry, path);
+      ASSERT_EQ(matched, plain);
+      ASSERT_EQ(CallsFrom(middle), plain_calls);
+      standin::ClearCalls();
     }
-    SCOPED_TRACE("round " + std::to_string(round));
-    const FString path = standin::HostString(text);
-    const std::size_t start = standin::Calls().size();
-    const bool plain = PlainMatch(entry, path);
-    const std::vector<std::string> plain_calls = CallsFrom(start);
-    const std::size_t middle = standin::Calls().size();
-    const bool matched = EntryMatchesPath(entry, path);
-    ASSERT_EQ(matched, plain);
-    ASSERT_EQ(CallsFrom(middle), plain_calls);
-    standin::ClearCalls();
   }
 }
 
