@@ -25,23 +25,27 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qorvelle-page-bench-'));
 fs.writeFileSync(path.join(work, 'config.json'), config);
 
 const nativeMs = [];
-for (let i = 0; i < Number(repeat); i++) {
+function nativeRun() {
   const start = process.hrtime.bigint();
   try { execFileSync(native, ['--config', path.join(work, 'config.json'), '--report', '--json'], { maxBuffer: 1 << 28 }); } catch { /* exit 1: findings */ }
   nativeMs.push(Number(process.hrtime.bigint() - start) / 1e6);
 }
 
+// The browser's profile is a folder of this run's own, removed with it.
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qorvelle-chromium-'));
 const browser = await puppeteer.launch({
   executablePath: process.env.QORVELLE_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
   headless: true,
-  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'qorvelle-chromium-')),
+  userDataDir: profile,
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync', ...(os.userInfo().uid === 0 ? ['--no-sandbox'] : [])],
 });
 const loadMs = [];
 const pageMs = [];
 try {
+  // Page and native runs interleaved, so that a slow moment of the machine falls on both alike.
   for (let i = 0; i < Number(repeat); i++) {
+    nativeRun();
     const tab = await browser.newPage();
     const start = Date.now();
     await tab.goto(pathToFileURL(path.resolve(page_file)).href);
@@ -56,6 +60,7 @@ try {
   }
 } finally {
   await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
 }
 fs.rmSync(work, { recursive: true, force: true });
 const size = fs.statSync(page_file).size;

@@ -74,7 +74,8 @@ const root = os.userInfo().uid === 0;
 const browser = await puppeteer.launch({
   executablePath: chromium(),
   headless: true,
-  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'qorvelle-chromium-')),
+  // The browser's profile inside the test's own work folder, which the next run empties.
+  userDataDir: path.join(work, 'chromium-profile'),
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync', ...(root ? ['--no-sandbox'] : [])],
 });
