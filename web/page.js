@@ -11,14 +11,19 @@
     return at > 0 ? path.slice(0, at) : '/';
   }
 
-  // qorvelle-check's main, once: argv after the program name; files maps in-memory paths to their text (or bytes).
+  // qorvelle-check's main, once: argv after the program name; files maps paths to their text (written as UTF-8)
+  // or their bytes (a Uint8Array, written as they are). A relative path is taken from /in, the run's folder, so
+  // that the tool names a file as the administrator does.
   function run(argv, files) {
     return toolReady.then(function (tool) {
       var written = [];
+      tool.FS.mkdirTree('/in');
+      tool.FS.chdir('/in');
       Object.keys(files || {}).forEach(function (path) {
-        tool.FS.mkdirTree(dirname(path));
-        tool.FS.writeFile(path, files[path]);
-        written.push(path);
+        var where = path.charAt(0) === '/' ? path : '/in/' + path;
+        tool.FS.mkdirTree(dirname(where));
+        tool.FS.writeFile(where, files[path]);
+        written.push(where);
       });
       tool.ccall('qorvelle_redirect_output', 'number', ['string', 'string'], ['/run/stdout', '/run/stderr']);
       var status;
@@ -34,6 +39,7 @@
         stderr: tool.FS.readFile('/run/stderr', { encoding: 'utf8' })
       };
       written.forEach(function (path) { tool.FS.unlink(path); });
+      window.qorvelle.last = { argv: argv.slice(), status: result.status, stdout: result.stdout };
       return result;
     });
   }
@@ -176,12 +182,27 @@
     into.appendChild(el('pre', { 'class': 'error', text: 'qorvelle-check stopped (' + run.status + '): ' + run.stderr }));
   }
 
+  // A picked or dropped file goes to the tool as its own bytes, under its own name, until its text is edited;
+  // pasted text is UTF-8, as config.json.
+  var picked = {};
+  function fileName(name) {
+    var base = String(name || '').replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._ ()-]/g, '_');
+    return base && base !== '.' && base !== '..' ? base : 'config.json';
+  }
+  function fileOf(id, folder) {
+    var chosen = picked[id];
+    var name = (folder || '') + (chosen ? fileName(chosen.name) : 'config.json');
+    return { name: name, content: chosen ? chosen.bytes : document.getElementById(id).value };
+  }
+
   function check() {
-    var files = { '/in/config.json': document.getElementById('config').value };
+    var config = fileOf('config');
+    var files = {};
+    files[config.name] = config.content;
     var items = itemArguments(files);
     checkButton.disabled = true;
     status.textContent = 'Checking...';
-    return run(['--config', '/in/config.json', '--json', '--report'].concat(items), files).then(function (checked) {
+    return run(['--config', config.name, '--json', '--report'].concat(items), files).then(function (checked) {
       var fresh = el('div', {});
       var report;
       try { report = JSON.parse(checked.stdout); } catch (error) { failedRun(checked, fresh); }
@@ -191,11 +212,13 @@
         showFindings(report, fresh);
         showEntries(report, fresh);
         showReport(report, fresh);
-        var newer = document.getElementById('config-new').value;
-        if (newer.trim()) {
-          var diffFiles = { '/in/config.json': files['/in/config.json'], '/in/new.json': newer };
+        var newer = fileOf('config-new', 'new/');
+        if (picked['config-new'] || newer.content.trim()) {
+          var diffFiles = {};
+          diffFiles[config.name] = config.content;
+          diffFiles[newer.name] = newer.content;
           var diffItems = itemArguments(diffFiles);
-          steps = run(['--diff', '/in/config.json', '/in/new.json', '--json'].concat(diffItems), diffFiles)
+          steps = run(['--diff', config.name, newer.name, '--json'].concat(diffItems), diffFiles)
             .then(function (diffed) {
               try { showDiff(JSON.parse(diffed.stdout), fresh); } catch (error) { failedRun(diffed, fresh); }
             });
@@ -224,14 +247,29 @@
     });
   }
 
+  // The file's bytes are kept for the tool; the box shows them decoded as UTF-8 for reading only.
   function readInto(textarea, file) {
     var reader = new FileReader();
-    reader.onload = function () { textarea.value = reader.result; };
-    reader.readAsText(file);
+    reader.onload = function () {
+      var bytes = new Uint8Array(reader.result);
+      picked[textarea.id] = { name: file.name, bytes: bytes };
+      textarea.value = new TextDecoder('utf-8').decode(bytes);
+      var note = document.getElementById(textarea.id + '-picked');
+      if (note) {
+        note.textContent = 'Checked as the file ' + fileName(file.name) + ' is, byte for byte (' + bytes.length +
+                           ' bytes); editing the text above checks the text instead.';
+      }
+    };
+    reader.readAsArrayBuffer(file);
   }
   [['config', 'config-drop', 'config-file'], ['config-new', 'config-new-drop', 'config-new-file']].forEach(function (ids) {
     var textarea = document.getElementById(ids[0]);
     var zone = document.getElementById(ids[1]);
+    textarea.addEventListener('input', function () {
+      delete picked[ids[0]];
+      var note = document.getElementById(ids[0] + '-picked');
+      if (note) { note.textContent = ''; }
+    });
     document.getElementById(ids[2]).addEventListener('change', function (event) {
       if (event.target.files.length) { readInto(textarea, event.target.files[0]); }
     });

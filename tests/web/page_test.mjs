@@ -9,6 +9,7 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const [page_file, native, work] = process.argv.slice(2);
+const nativeCheck = native;
 // The page is checked against the native tool of the default build, which this test does not build.
 if (!fs.existsSync(native)) {
   console.error(`no native qorvelle-check at ${native}: build the default preset first ` +
@@ -145,6 +146,72 @@ try {
   expect('page shows the diff', shown.changes === shownDiff.changes.length, `${shown.changes} of ${shownDiff.changes.length}`);
   expect('page reports the exit status', shown.status.includes('exit status 1'), shown.status);
   await tab.screenshot({ path: path.join(work, 'page-after-check.png'), fullPage: false });
+
+  // Files as editors save them, through the page's own file input and a drop: each reaches the tool as its very
+  // bytes under its own name, and the page's answer is the native tool's on the same bytes.
+  const base = '{"Blacklist": ["PrimalItemResource_Element."]}';
+  const utf16 = (text, bom, big) => {
+    const units = Buffer.from(text, 'utf16le');
+    if (big) units.swap16();
+    return Buffer.concat([bom ? Buffer.from(big ? [0xFE, 0xFF] : [0xFF, 0xFE]) : Buffer.alloc(0), units]);
+  };
+  const fileCases = [
+    { name: 'UTF-8', bytes: Buffer.from(base) },
+    { name: 'UTF-8 with BOM', bytes: Buffer.concat([Buffer.from([0xEF, 0xBB, 0xBF]), Buffer.from(base)]) },
+    { name: 'CRLF line ends', bytes: Buffer.from('{\r\n  "Blacklist": [\r\n    "Element.",\r\n  ]\r\n}\r\n') },
+    { name: 'UTF-16 LE with BOM', bytes: utf16(base, true, false) },
+    { name: 'UTF-16 LE without BOM', bytes: utf16(base, false, false) },
+    { name: 'UTF-16 BE', bytes: utf16(base, true, true) },
+    { name: 'Windows-1252 with an e acute', bytes: Buffer.from('{"Blacklist": ["\xE9l\xE9ment"]}', 'latin1') },
+    { name: 'empty', bytes: Buffer.alloc(0) },
+    { name: '5 MB', bytes: Buffer.from(base + ' '.repeat(5 * 1024 * 1024)) },
+  ];
+  await tab.$eval('#config-new', (area) => { area.value = ''; area.dispatchEvent(new Event('input')); });
+  const checkedAnswer = async () => {
+    await tab.waitForFunction(() => window.qorvelle.last && document.querySelector('#status').textContent.startsWith('Checked'));
+    return tab.evaluate(() => window.qorvelle.last);
+  };
+  for (const [i, c] of fileCases.entries()) {
+    const folder = path.join(work, 'files', String(i));
+    fs.mkdirSync(folder, { recursive: true });
+    const file = path.join(folder, 'server config.json');
+    fs.writeFileSync(file, c.bytes);
+    let native = { status: 0, stdout: '' };
+    try {
+      native.stdout = execFileSync(nativeCheck, ['--config', 'server config.json', '--json', '--report'],
+                                   { cwd: folder, encoding: 'utf8', maxBuffer: 1 << 28 });
+    } catch (error) {
+      native = { status: error.status, stdout: error.stdout };
+    }
+    for (const how of ['file input', 'drop']) {
+      await tab.evaluate(() => { window.qorvelle.last = null; document.querySelector('#status').textContent = ''; });
+      if (how === 'file input') {
+        await (await tab.$('#config-file')).uploadFile(file);
+      } else {
+        await tab.evaluate((b64) => {
+          const bytes = Uint8Array.from(atob(b64), (ch) => ch.charCodeAt(0));
+          const dropped = new DataTransfer();
+          dropped.items.add(new File([bytes], 'server config.json'));
+          document.getElementById('config-drop').dispatchEvent(
+            new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+        }, c.bytes.toString('base64'));
+      }
+      await tab.waitForFunction(() => document.querySelector('#config-picked').textContent.includes('byte for byte'));
+      await tab.click('#check');
+      const answer = await checkedAnswer();
+      expect(`${c.name} through the ${how}: the tool's arguments`, answer.argv[1] === 'server config.json',
+             answer.argv.join(' '));
+      expect(`${c.name} through the ${how}: exit status`, answer.status === native.status,
+             `page ${answer.status}, native ${native.status}`);
+      expect(`${c.name} through the ${how}: the native --json`, answer.stdout === native.stdout,
+             `page:\n${answer.stdout.slice(0, 300)}\nnative:\n${native.stdout.slice(0, 300)}`);
+      if (c.name.startsWith('UTF-16')) {
+        // Notepad's "Unicode": the plugin refuses it, and so does the page, in what it shows.
+        const outcome = await tab.$eval('#result .outcome', (node) => node.textContent);
+        expect(`${c.name} through the ${how}: shown as failing`, outcome === 'failed', outcome);
+      }
+    }
+  }
 
   // The catalogue search box.
   await tab.type('#find', 'PrimalItemArmor_TekHelmet.');
