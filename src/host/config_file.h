@@ -35,7 +35,7 @@ struct ConfigFileRead {
 // Reads from the stream it is given; may throw.
 using ConfigParse = std::function<void(std::istream&)>;
 
-// Opens `file` without blocking (a FIFO or a device is never waited on), checks
+// Opens `path` without blocking (a FIFO or a device is never waited on), checks
 // that what was opened is a regular file, and hands `parse` a stream over it
 // that reads blocks from that handle as the parse asks for them: a file of
 // gigabytes after its first JSON value is read no further. The bytes the parse
@@ -45,7 +45,7 @@ using ConfigParse = std::function<void(std::istream&)>;
 // a half-written file at rest is read as it lies. Missing only when no such
 // file is there (nor a folder on its way). Throws only what allocation throws
 // outside the parse.
-ConfigFileRead ReadConfigFileAt(const std::filesystem::path& file, const ConfigParse& parse);
+ConfigFileRead ReadConfigFileAt(const std::filesystem::path& path, const ConfigParse& parse);
 
 // The first of the host's narrow text's readings that names something there.
 ConfigFileRead ReadConfigFile(const std::string& host_text, const ConfigParse& parse);

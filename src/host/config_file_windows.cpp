@@ -40,10 +40,10 @@ bool Same(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION&
 
 }  // namespace
 
-ConfigFileRead ReadConfigFileAt(const std::filesystem::path& file_path, const ConfigParse& parse) {
+ConfigFileRead ReadConfigFileAt(const std::filesystem::path& path, const ConfigParse& parse) {
   // Backup semantics open a folder too, so that it can be named as one.
   const HANDLE opened =
-      CreateFileW(file_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();

@@ -30,6 +30,7 @@ struct LoadFailure {
 };
 
 // One load as a value: what the plugin would log, hold and have read.
+// NOLINTNEXTLINE(bugprone-exception-escape): only the library's document may throw on construction, before any change.
 struct SettingsLoad {
   LoadOutcome outcome = LoadOutcome::Missing;
   std::string problem;        // Unreadable: why, in a few words
