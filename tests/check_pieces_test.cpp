@@ -190,6 +190,8 @@ TEST(ParseErrorPlaceTest, LineCaretAndHint) {
       {"  \n \t\n", 3, "", "^", "the file is empty: {} is the smallest valid file"},
       {"{\n\t\"Blacklist\": [\"a\",]\n}", 2, "\t\"Blacklist\": [\"a\",]", "\t                  ^",
        "a comma before a closing bracket: JSON allows no comma after the last element"},
+      {"{\"Blacklist\": [\"a\",\n  ]}", 2, "  ]}", "  ^",
+       "a comma before a closing bracket: JSON allows no comma after the last element"},
       {"{\"Blacklist\": [\"a\"\n  \"b\"]}", 2, "  \"b\"]}", "  ^",
        "a comma is missing before this: elements of a list, and keys of the file, are parted by commas"},
       {"{\"Blacklist\": [\"a\"", 1, "{\"Blacklist\": [\"a\"", "                  ^",

@@ -71,8 +71,15 @@
     return v.list ? v.list + '[' + v.index + '] ' + JSON.stringify(v.entry) : 'no entry';
   }
 
+  // What a finding's advice means on this page, where there is no command line.
+  var adviceHere = {
+    'mod-items': 'if it is meant for a mod\'s items, add your mod items in the box on the right',
+    'see-matches': 'see what it catches under "What each entry catches" below'
+  };
+
   function showLoad(report, into) {
     var load = report.load;
+    into.appendChild(el('p', { 'class': 'plain ' + load.outcome.replace(' ', '-'), text: report.plain }));
     into.appendChild(el('h2', { text: 'Loading the file as the plugin does' }));
     into.appendChild(el('p', {}, [el('span', { 'class': 'outcome ' + load.outcome.replace(' ', '-'), text: load.outcome }),
                                   ' ' + report.config]));
@@ -96,10 +103,12 @@
       into.appendChild(el('p', { 'class': 'none', text: 'Nothing the plugin would take in silence.' }));
       return;
     }
-    into.appendChild(table(['kind', 'where', 'what the plugin does'], report.findings.map(function (f) {
-      return el('tr', { 'class': 'finding' }, [el('td', { 'class': 'kind', text: f.kind }),
-                                             el('td', { 'class': 'mono', text: where(f.key, f.index) }),
-                                             el('td', { text: f.message })]);
+    into.appendChild(table(['severity', 'kind', 'where', 'what the plugin does'], report.findings.map(function (f) {
+      var what = f.message + (f.advice ? ' (' + adviceHere[f.advice] + ')' : '');
+      return el('tr', { 'class': 'finding ' + f.severity }, [el('td', { 'class': 'severity', text: f.severity }),
+                                                           el('td', { 'class': 'kind', text: f.kind }),
+                                                           el('td', { 'class': 'mono', text: where(f.key, f.index) }),
+                                                           el('td', { text: what })]);
     })));
   }
 
@@ -226,8 +235,7 @@
       }
       return steps.then(function () {
         result.replaceChildren(fresh);
-        status.textContent = report ? 'Checked: exit status ' + checked.status + ' (0 clean, 1 findings, 2 the load fails).'
-                                    : 'The check could not run.';
+        status.textContent = report ? 'Checked.' : 'The check could not run.';
         checkButton.disabled = false;
       });
     });

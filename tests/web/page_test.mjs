@@ -131,6 +131,9 @@ try {
     groups: Array.from(document.querySelectorAll('#result details.verdicts summary')).map((s) => s.textContent),
     changes: document.querySelectorAll('#result tr.change').length,
     status: document.querySelector('#status').textContent,
+    plain: document.querySelector('#result .plain').textContent,
+    firstText: document.querySelector('#result').firstElementChild.firstElementChild.textContent,
+    allText: document.body.innerText,
   }));
   const native0 = JSON.parse(nativeRun(['--config', '/in/config.json', '--json', '--report'],
                                        { '/in/config.json': cases[0].config }).stdout);
@@ -144,7 +147,10 @@ try {
            `${native0.report.Allow.length}|left to the game: ${native0.report.Unchanged.length}`, shown.groups.join('|'));
   const shownDiff = JSON.parse(nativeRun(diffArgs, { '/in/old.json': cases[0].config, '/in/new.json': newFile }).stdout);
   expect('page shows the diff', shown.changes === shownDiff.changes.length, `${shown.changes} of ${shownDiff.changes.length}`);
-  expect('page reports the exit status', shown.status.includes('exit status 1'), shown.status);
+  expect('page says what the plugin will do first', shown.plain === native0.plain &&
+         shown.plain.startsWith('The plugin loads this file. ') && shown.firstText === native0.plain, shown.plain);
+  expect('no command-line option named in the page', !/--[a-z]/.test(shown.allText), shown.allText.match(/.{40}--[a-z].{20}/));
+  expect('no exit status in the page\'s words', !/exit status/.test(shown.allText + shown.status), shown.status);
   await tab.screenshot({ path: path.join(work, 'page-after-check.png'), fullPage: false });
 
   // Files as editors save them, through the page's own file input and a drop: each reaches the tool as its very

@@ -26,13 +26,14 @@ void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std:
       for (std::size_t i = 0; i < found->second.size(); ++i) {
         message += (i == 0 ? "; nearest known: " : ", ") + found->second[i];
       }
-      message += " (for mod items not in the catalogue, pass them with --items)";
       findings.push_back({"no-match", GrindListKey(entry.list), entry.index, message});
+      findings.back().advice = Advice::ModItems;
     } else if (entry.list != GrindList::IgnoreList && entry.items.size() > kOverWideItems) {
       findings.push_back({"over-wide", GrindListKey(entry.list), entry.index,
                           "catches " + std::to_string(entry.items.size()) + " of the " + std::to_string(items.size()) +
                               " known items (more than " + std::to_string(kOverWideItems) +
-                              "): make sure it is not wider than meant (--matches, --report)"});
+                              "): make sure it is not wider than meant"});
+      findings.back().advice = Advice::SeeMatches;
     }
   }
 }

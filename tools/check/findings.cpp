@@ -116,6 +116,24 @@ constexpr FindingKind kFindingKinds[] = {
 
 }  // namespace
 
+const char* AdviceCode(Advice advice) {
+  switch (advice) {
+    case Advice::ModItems: return "mod-items";
+    case Advice::SeeMatches: return "see-matches";
+    case Advice::None: break;
+  }
+  return "";
+}
+
+const char* AdviceInShell(Advice advice) {
+  switch (advice) {
+    case Advice::ModItems: return " (for mod items not in the catalogue, pass them with --items)";
+    case Advice::SeeMatches: return " (--matches, --report)";
+    case Advice::None: break;
+  }
+  return "";
+}
+
 Severity SeverityOf(const std::string& kind) {
   for (const FindingKind& k : kFindingKinds) {
     if (kind == k.kind) {

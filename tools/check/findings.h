@@ -21,6 +21,15 @@ Severity SeverityOf(const std::string& kind);
 // "error", "warning", "note".
 const char* SeverityName(Severity severity);
 
+// What to do next that differs by where the finding is read: a shell names an
+// option, the page its own controls. The JSON carries the code, the text the
+// shell's words.
+enum class Advice { None, ModItems, SeeMatches };
+// "mod-items", "see-matches"; empty for none.
+const char* AdviceCode(Advice advice);
+// The words a shell user reads after the message, from " (" on; empty for none.
+const char* AdviceInShell(Advice advice);
+
 struct Finding {
   Finding(std::string kind_, std::string key_, std::optional<std::size_t> index_, std::string message_,
           std::optional<std::string> fix_ = std::nullopt)
@@ -37,6 +46,7 @@ struct Finding {
   // A replacement for the entry, proposed only once the known items show that
   // it catches what the entry was meant for (see VerifyFixes).
   std::optional<std::string> fix;
+  Advice advice = Advice::None;
 
   Severity severity() const { return SeverityOf(kind); }
 };

@@ -61,12 +61,7 @@ std::string Hint(const LoadFailure& failure, const std::string& bytes, std::size
   if (line.find("//") != std::string::npos || line.find("/*") != std::string::npos) {
     return "JSON has no comments: remove the // or /* */ text";
   }
-  if (!rest.empty() && (rest[0] == ']' || rest[0] == '}')) {
-    const std::size_t before = line.find_last_not_of(" \t\r", start == 0 ? 0 : start - 1);
-    if (before != std::string::npos && line[before] == ',') {
-      return "a comma before a closing bracket: JSON allows no comma after the last element";
-    }
-  }
+
   if (!rest.empty() && rest[0] == '\'') {
     return "JSON strings take double quotes (\"), not single ones";
   }
@@ -75,6 +70,9 @@ std::string Hint(const LoadFailure& failure, const std::string& bytes, std::size
   const std::size_t previous = token == 0 ? std::string::npos : bytes.find_last_not_of(" \t\r\n", token - 1);
   const char before = previous == std::string::npos ? '\0' : bytes[previous];
   const auto starts = [&](const char* word) { return rest.rfind(word, 0) == 0; };
+  if (!rest.empty() && (rest[0] == ']' || rest[0] == '}') && before == ',') {
+    return "a comma before a closing bracket: JSON allows no comma after the last element";
+  }
   if (starts("True") || starts("False") || starts("TRUE") || starts("FALSE")) {
     return "true and false are written in small letters, without quotes: \"Debug\": true";
   }

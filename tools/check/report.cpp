@@ -127,10 +127,54 @@ void ReportPrinter::Head() {
   std::cout.flush();
 }
 
+std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& place,
+                         const std::vector<Finding>& findings) {
+  const auto first_part = [](const std::string& text) { return text.substr(0, text.find(':')); };
+  switch (loaded.load.outcome) {
+    case LoadOutcome::Loaded: {
+      std::string counts;
+      std::size_t by_severity[3] = {};
+      for (const Finding& f : findings) {
+        ++by_severity[static_cast<int>(f.severity())];
+      }
+      for (const Severity severity : {Severity::Warning, Severity::Note}) {
+        const std::size_t n = by_severity[static_cast<int>(severity)];
+        if (n > 0) {
+          counts +=
+              (counts.empty() ? " " : ", ") + std::to_string(n) + " " + SeverityName(severity) + (n == 1 ? "" : "s");
+        }
+      }
+      return "The plugin loads this file." + (counts.empty() ? std::string(" Nothing to report.") : counts + ".");
+    }
+    case LoadOutcome::Missing:
+    case LoadOutcome::Unreadable:
+      return "The plugin finds no file it can read here (" + AccessProblem(loaded) +
+             "): it loads no lists, and every item it judges may be ground.";
+    case LoadOutcome::Failed: break;
+  }
+  std::string why;
+  if (place && !place->hint.empty()) {
+    why = first_part(place->hint);
+  } else {
+    for (const Finding& f : findings) {
+      if (f.kind == "load-fails") {
+        why = (f.key.empty() ? "" : f.key + " ") + first_part(f.message);
+        break;
+      }
+    }
+  }
+  if (place) {
+    why += " on line " + std::to_string(place->line);
+  }
+  return "The plugin cannot load this file: " + why +
+         ". At server start no item would be judged; on a reload every item would be ground.";
+}
+
 json ReportPrinter::HeadJson() const {
   const Loaded& loaded = r_.loaded;
   json report;
   report["config"] = loaded.shown;
+  report["plain"] = PlainVerdict(loaded, r_.parse_place, r_.findings);
   report["load"] = {{"outcome", OutcomeName(loaded.load.outcome)}, {"log", json::array()}};
   if (loaded.Fails()) {
     report["load"]["error"] = loaded.load.failure.text;
@@ -192,6 +236,9 @@ json FindingsAsJson(const std::vector<Finding>& findings) {
     if (f.index) {
       item["index"] = *f.index;
     }
+    if (f.advice != Advice::None) {
+      item["advice"] = AdviceCode(f.advice);
+    }
     out.push_back(item);
   }
   return out;
@@ -218,7 +265,8 @@ std::string FindingText(const Finding& f, const std::function<std::string(const 
   const Severity severity = f.severity();
   const std::string label = SeverityName(severity);
   const char* colour = severity == Severity::Error ? "31" : severity == Severity::Warning ? "33" : "36";
-  return paint(colour, label) + std::string(8 - label.size(), ' ') + Where(f) + ": " + f.message;
+  return paint(colour, label) + std::string(8 - label.size(), ' ') + Where(f) + ": " + f.message +
+         AdviceInShell(f.advice);
 }
 
 json ReportPrinter::VerdictGroupsJson() const {

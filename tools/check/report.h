@@ -37,6 +37,10 @@ nlohmann::json VerdictJson(const Verdict& v);
 std::string DecidedBy(const Verdict& v);
 // The verdict's name, or, for a file that fails to load, what a start and a reload do.
 std::string VerdictText(const Verdict& v);
+// What the plugin will do with the file, in a sentence for a person: it loads it
+// (with the count of warnings and notes), finds none, or cannot load it and why.
+std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& place,
+                         const std::vector<Finding>& findings);
 // The findings for --json.
 nlohmann::json FindingsAsJson(const std::vector<Finding>& findings);
 // "3 (1 error, 2 warnings)".
