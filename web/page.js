@@ -131,6 +131,24 @@
     })));
   }
 
+  var verdictWords = { ForcePrevent: 'grinding prevented', Allow: 'grinding allowed',
+                       Unchanged: 'left as the game has it' };
+
+  // The items the administrator named, each with the plugin's verdict (both answers for a file that fails to load).
+  function showJudged(report, into) {
+    if (!report.verdicts.length) { return; }
+    into.appendChild(el('h2', { text: 'Your items' }));
+    into.appendChild(table(['item', 'verdict', 'decided by'], report.verdicts.map(function (v) {
+      var words = v.at_start ? 'at server start: not judged (the game\'s own setting stands); on a reload: ' +
+                               verdictWords[v.on_reload]
+                             : verdictWords[v.verdict];
+      var notes = [v.warning, v.note].filter(Boolean).join('; ');
+      return el('tr', { 'class': 'judged' }, [el('td', { 'class': 'mono', text: v.path }),
+                                            el('td', { 'class': 'verdict', text: words + (notes ? ' (' + notes + ')' : '') }),
+                                            el('td', { 'class': 'mono', text: decidedBy(v) })]);
+    })));
+  }
+
   function showReport(report, into) {
     if (!report.report) { return; }
     into.appendChild(el('h2', { text: 'Every known item\'s verdict' }));
@@ -211,13 +229,17 @@
     var items = itemArguments(files);
     checkButton.disabled = true;
     status.textContent = 'Checking...';
-    return run(['--config', config.name, '--json', '--report'].concat(items), files).then(function (checked) {
+    var judged = document.getElementById('judge').value.split('\n').filter(function (line) {
+      return line.trim() && line.trim().charAt(0) !== '#';
+    });
+    return run(['--config', config.name, '--json', '--report'].concat(items, judged), files).then(function (checked) {
       var fresh = el('div', {});
       var report;
       try { report = JSON.parse(checked.stdout); } catch (error) { failedRun(checked, fresh); }
       var steps = Promise.resolve();
       if (report) {
         showLoad(report, fresh);
+        showJudged(report, fresh);
         showFindings(report, fresh);
         showEntries(report, fresh);
         showReport(report, fresh);

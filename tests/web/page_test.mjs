@@ -153,6 +153,23 @@ try {
   expect('no exit status in the page\'s words', !/exit status/.test(shown.allText + shown.status), shown.status);
   await tab.screenshot({ path: path.join(work, 'page-after-check.png'), fullPage: false });
 
+  // Items pasted to be judged, a whole spawn command among them: each with the plugin's verdict, in words; for a
+  // file that fails to load, both answers.
+  const spawn = 'cheat giveitem "Blueprint\'/Game/PrimalEarth/CoreBlueprints/Resources/PrimalItemResource_Element.PrimalItemResource_Element\'" 1 0 0';
+  for (const c of [{ config: '{"Blacklist": ["PrimalItemResource_Element."]}', words: 'grinding prevented' },
+                   { config: '{"Blacklist": ["PrimalItemResource_Element.",]}',
+                     words: 'at server start: not judged (the game\'s own setting stands); on a reload: grinding allowed' }]) {
+    await tab.$eval('#config', (area, text) => { area.value = text; area.dispatchEvent(new Event('input')); }, c.config);
+    await tab.$eval('#judge', (area, text) => { area.value = text; }, spawn);
+    await tab.evaluate(() => { window.qorvelle.last = null; document.querySelector('#status').textContent = ''; });
+    await tab.click('#check');
+    await tab.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Checked'));
+    const row = await tab.$eval('#result tr.judged', (tr) => Array.from(tr.cells).map((td) => td.textContent));
+    expect('a spawn command judged: ' + c.words, row[0].startsWith("Blueprint'/Game/PrimalEarth") &&
+           row[1].startsWith(c.words) && row[1].includes('the path taken from a spawn command'), row.join(' | '));
+  }
+  await tab.$eval('#judge', (area) => { area.value = ''; });
+
   // Files as editors save them, through the page's own file input and a drop: each reaches the tool as its very
   // bytes under its own name, and the page's answer is the native tool's on the same bytes.
   const base = '{"Blacklist": ["PrimalItemResource_Element."]}';
