@@ -7,6 +7,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
 
 const [page_file, native, work] = process.argv.slice(2);
 const nativeCheck = native;
@@ -152,6 +155,31 @@ try {
   expect('no command-line option named in the page', !/--[a-z]/.test(shown.allText), shown.allText.match(/.{40}--[a-z].{20}/));
   expect('no exit status in the page\'s words', !/exit status/.test(shown.allText + shown.status), shown.status);
   await tab.screenshot({ path: path.join(work, 'page-after-check.png'), fullPage: false });
+
+  // Reachable by everyone: axe-core's rules over the page with a result shown, and the keyboard alone.
+  await tab.addScriptTag({ content: fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8') });
+  const violations = await tab.evaluate(async () => (await window.axe.run(document)).violations
+    .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+  expect('axe-core: no serious or critical violation', violations.length === 0, violations.join('\n'));
+  await tab.evaluate(() => { document.querySelector('#status').textContent = ''; document.getElementById('config').focus(); });
+  let tabs = 0;
+  while (tabs < 20 && await tab.evaluate(() => document.activeElement.id) !== 'check') {
+    await tab.keyboard.press('Tab');
+    tabs += 1;
+  }
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Checked'));
+  expect('keyboard alone: Tab to Check, Enter runs', tabs < 20, `${tabs} presses of Tab`);
+
+  // A phone and a desktop: nothing scrolls sideways, and a screenshot of each for a person to look at.
+  for (const [width, height] of [[390, 844], [1280, 900]]) {
+    await tab.setViewport({ width, height });
+    const fits = await tab.evaluate(() => ({ scroll: document.documentElement.scrollWidth, width: window.innerWidth }));
+    expect(`at ${width} px nothing scrolls sideways`, fits.scroll <= fits.width, JSON.stringify(fits));
+    await tab.screenshot({ path: path.join(work, `page-${width}x${height}.png`), fullPage: false });
+  }
+  await tab.setViewport({ width: 1366, height: 900 });
 
   // Items pasted to be judged, a whole spawn command among them: each with the plugin's verdict, in words; for a
   // file that fails to load, both answers.
