@@ -39,7 +39,6 @@
         stderr: tool.FS.readFile('/run/stderr', { encoding: 'utf8' })
       };
       written.forEach(function (path) { tool.FS.unlink(path); });
-      window.qorvelle.last = { argv: argv.slice(), status: result.status, stdout: result.stdout };
       return result;
     });
   }
@@ -149,6 +148,22 @@
     })));
   }
 
+  // The tool's verified replacements written into the file: what changed, and the file to download.
+  function showFixed(fixed, into) {
+    if (!fixed.changes.length) { return; }
+    into.appendChild(el('h2', { text: 'A corrected file' }));
+    into.appendChild(el('p', { text: 'Every replacement below was checked against the known items before it is ' +
+                                     'offered; the rest of the file is byte for byte yours.' }));
+    into.appendChild(table(['entry', 'as written', 'corrected'], fixed.changes.map(function (c) {
+      return el('tr', { 'class': 'fixed' }, [el('td', { 'class': 'mono', text: c.list + '[' + c.index + ']' }),
+                                           el('td', { 'class': 'mono', text: c.from }),
+                                           el('td', { 'class': 'mono', text: c.to })]);
+    })));
+    var link = el('a', { id: 'download-fixed', download: 'config.json', text: 'Download corrected config.json',
+                         href: URL.createObjectURL(new Blob([fixed.fixed], { type: 'application/json' })) });
+    into.appendChild(el('p', {}, [link]));
+  }
+
   function showReport(report, into) {
     if (!report.report) { return; }
     into.appendChild(el('h2', { text: 'Every known item\'s verdict' }));
@@ -232,7 +247,10 @@
     var judged = document.getElementById('judge').value.split('\n').filter(function (line) {
       return line.trim() && line.trim().charAt(0) !== '#';
     });
-    return run(['--config', config.name, '--json', '--report'].concat(items, judged), files).then(function (checked) {
+    var argv = ['--config', config.name, '--json', '--report'].concat(items, judged);
+    return run(argv, files).then(function (checked) {
+      // The check's own answer, for scripts: its arguments, exit status and JSON.
+      window.qorvelle.lastCheck = { argv: argv, status: checked.status, stdout: checked.stdout };
       var fresh = el('div', {});
       var report;
       try { report = JSON.parse(checked.stdout); } catch (error) { failedRun(checked, fresh); }
@@ -254,6 +272,16 @@
               try { showDiff(JSON.parse(diffed.stdout), fresh); } catch (error) { failedRun(diffed, fresh); }
             });
         }
+      }
+      if (report && report.load.outcome === 'loaded') {
+        var fixFiles = {};
+        fixFiles[config.name] = config.content;
+        var fixItems = itemArguments(fixFiles);
+        steps = steps.then(function () {
+          return run(['--fix', '--json', '--config', config.name].concat(fixItems), fixFiles).then(function (fixedRun) {
+            try { showFixed(JSON.parse(fixedRun.stdout), fresh); } catch (error) { failedRun(fixedRun, fresh); }
+          });
+        });
       }
       return steps.then(function () {
         result.replaceChildren(fresh);

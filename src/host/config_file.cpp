@@ -28,6 +28,7 @@ class BlockStream : public std::streambuf {
   }
 
   bool failed() const { return failed_; }
+  bool ended() const { return ended_; }
   // How many bytes the parse has taken.
   std::size_t taken() const { return static_cast<std::size_t>(gptr() - eback()); }
 
@@ -41,11 +42,13 @@ class BlockStream : public std::streambuf {
     const long long got = read_at_(have, &bytes_[have], kBlock);
     if (got <= 0) {
       failed_ = got < 0;
+      ended_ = got == 0;
       bytes_.resize(have);
       setg(bytes_.data(), bytes_.data() + have, bytes_.data() + have);
       return traits_type::eof();
     }
     bytes_.resize(have + static_cast<std::size_t>(got));
+    ended_ = static_cast<std::size_t>(got) < kBlock;
     if (block_filter != nullptr) {
       block_filter(attempt_, 0, have, &bytes_[have], static_cast<std::size_t>(got));
     }
@@ -58,6 +61,7 @@ class BlockStream : public std::streambuf {
   int attempt_;
   std::string& bytes_;
   bool failed_ = false;
+  bool ended_ = false;
 };
 
 // Whether reading the first `count` bytes again gives `bytes`, a block at a time.
@@ -96,6 +100,7 @@ ConfigFileRead ReadWhileStill(const ReadBlockAt& read_at, const StillTheSame& st
   for (int attempt = 0; attempt < attempts; ++attempt) {
     std::exception_ptr parse_error;
     std::size_t taken = 0;
+    bool whole = false;
     {
       BlockStream blocks(read_at, attempt, read.bytes, size_hint);
       std::istream stream(&blocks);
@@ -108,6 +113,7 @@ ConfigFileRead ReadWhileStill(const ReadBlockAt& read_at, const StillTheSame& st
         return ConfigFileRead::Unreadable(error_text());
       }
       taken = blocks.taken();
+      whole = blocks.ended();
     }
     const bool same = ReadsTheSame(read_at, attempt, read.bytes, taken, failed);
     const bool held = still(failed);
@@ -117,6 +123,7 @@ ConfigFileRead ReadWhileStill(const ReadBlockAt& read_at, const StillTheSame& st
     if (same && held) {
       read.outcome = ConfigFileRead::Outcome::Read;
       read.parsed = taken;
+      read.whole = whole;
       read.parse_error = std::move(parse_error);
       return read;
     }

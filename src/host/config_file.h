@@ -22,6 +22,7 @@ struct ConfigFileRead {
   // read gave again, and what the last block read held beyond them.
   std::string bytes;
   std::size_t parsed = 0;          // Read: how many of `bytes` the parse took
+  bool whole = false;              // Read: `bytes` run to the file's end (a read came back short)
   std::exception_ptr parse_error;  // Read: what the parse threw, its bytes held still
 
   static ConfigFileRead Unreadable(std::string why) {

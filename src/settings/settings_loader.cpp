@@ -34,6 +34,7 @@ void ReadSettings(ConfigFileRead file, SettingsLoad& load) {
     return;
   }
   load.bytes = std::move(file.bytes);
+  load.bytes_whole = file.whole;
   load.read = true;
   if (file.parse_error) {
     std::rethrow_exception(file.parse_error);

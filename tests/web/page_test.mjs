@@ -96,7 +96,7 @@ function expect(name, ok, detail) {
 try {
   const tab = await browser.newPage();
   const requests = [];
-  tab.on('request', (request) => { if (!request.url().startsWith('file:') && !request.url().startsWith('data:')) requests.push(request.url()); });
+  tab.on('request', (request) => { if (!/^(file|data|blob):/.test(request.url())) requests.push(request.url()); });
   await tab.setViewport({ width: 1366, height: 900 });
   await tab.goto(pathToFileURL(path.resolve(page_file)).href);
   await tab.evaluate(() => window.qorvelle.ready);
@@ -181,6 +181,26 @@ try {
   }
   await tab.setViewport({ width: 1366, height: 900 });
 
+  // A corrected file: what the page offers to download is byte for byte what qorvelle-check --fix prints.
+  const fixable = fs.readFileSync(new URL('../check/fixable/class_suffix_and_spawn.json', import.meta.url));
+  await tab.$eval('#config', (area, text) => { area.value = text; area.dispatchEvent(new Event('input')); },
+                  fixable.toString('utf8'));
+  await tab.$eval('#config-new', (area) => { area.value = ''; area.dispatchEvent(new Event('input')); });
+  await tab.evaluate(() => { document.querySelector('#status').textContent = ''; });
+  await tab.click('#check');
+  await tab.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Checked'));
+  const download = await tab.evaluate(async () => {
+    const link = document.getElementById('download-fixed');
+    return link ? { name: link.getAttribute('download'), text: await (await fetch(link.href)).text(),
+                    changes: document.querySelectorAll('#result tr.fixed').length } : null;
+  });
+  fs.writeFileSync(path.join(work, 'config.json'), fixable);
+  const nativeFixed = execFileSync(nativeCheck, ['--fix', '--config', 'config.json'], { cwd: work, encoding: 'utf8' });
+  expect('corrected file: offered as config.json with its changes', download && download.name === 'config.json' &&
+         download.changes === 2, JSON.stringify(download && { name: download.name, changes: download.changes }));
+  expect('corrected file: the bytes of qorvelle-check --fix', download && download.text === nativeFixed,
+         download && download.text.slice(0, 200));
+
   // Items pasted to be judged, a whole spawn command among them: each with the plugin's verdict, in words; for a
   // file that fails to load, both answers.
   const spawn = 'cheat giveitem "Blueprint\'/Game/PrimalEarth/CoreBlueprints/Resources/PrimalItemResource_Element.PrimalItemResource_Element\'" 1 0 0';
@@ -189,7 +209,7 @@ try {
                      words: 'at server start: not judged (the game\'s own setting stands); on a reload: grinding allowed' }]) {
     await tab.$eval('#config', (area, text) => { area.value = text; area.dispatchEvent(new Event('input')); }, c.config);
     await tab.$eval('#judge', (area, text) => { area.value = text; }, spawn);
-    await tab.evaluate(() => { window.qorvelle.last = null; document.querySelector('#status').textContent = ''; });
+    await tab.evaluate(() => { window.qorvelle.lastCheck = null; document.querySelector('#status').textContent = ''; });
     await tab.click('#check');
     await tab.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Checked'));
     const row = await tab.$eval('#result tr.judged', (tr) => Array.from(tr.cells).map((td) => td.textContent));
@@ -219,8 +239,8 @@ try {
   ];
   await tab.$eval('#config-new', (area) => { area.value = ''; area.dispatchEvent(new Event('input')); });
   const checkedAnswer = async () => {
-    await tab.waitForFunction(() => window.qorvelle.last && document.querySelector('#status').textContent.startsWith('Checked'));
-    return tab.evaluate(() => window.qorvelle.last);
+    await tab.waitForFunction(() => window.qorvelle.lastCheck && document.querySelector('#status').textContent.startsWith('Checked'));
+    return tab.evaluate(() => window.qorvelle.lastCheck);
   };
   for (const [i, c] of fileCases.entries()) {
     const folder = path.join(work, 'files', String(i));
@@ -235,7 +255,7 @@ try {
       native = { status: error.status, stdout: error.stdout };
     }
     for (const how of ['file input', 'drop']) {
-      await tab.evaluate(() => { window.qorvelle.last = null; document.querySelector('#status').textContent = ''; });
+      await tab.evaluate(() => { window.qorvelle.lastCheck = null; document.querySelector('#status').textContent = ''; });
       if (how === 'file input') {
         await (await tab.$('#config-file')).uploadFile(file);
       } else {

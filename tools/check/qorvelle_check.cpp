@@ -15,6 +15,7 @@
 #include "file_findings.h"
 #include "find.h"
 #include "findings.h"
+#include "fix.h"
 #include "grinding/grind_rules.h"
 #include "host_form.h"
 #include "load_failure.h"
@@ -66,6 +67,10 @@ text is judged as it is, with a warning that no live server sends it.
                     would fail to load
   --find TEXT       the known items whose path TEXT matches as the plugin
                     would match it as an entry (for writing entries)
+  --fix             print the file with every replacement the tool has
+                    checked put in place (the layout, order and other keys
+                    as they are; what changed on standard error); the file
+                    itself is never written
   --max-findings N  show at most N findings in the text (default 100; JSON
                     has them all)
   -                 read PATHs from standard input, one a line (blank lines
@@ -133,6 +138,7 @@ struct Options {
   bool bundled = true;
   bool show_matches = false;
   bool show_report = false;
+  bool fix = false;
   std::optional<std::string> find;
   std::size_t max_findings = 100;
   std::vector<std::string> item_files;
@@ -162,6 +168,8 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
       o.show_matches = true;
     } else if (arg == "--report") {
       o.show_report = true;
+    } else if (arg == "--fix") {
+      o.fix = true;
     } else if (arg == "--items" && i + 1 < args.size()) {
       o.item_files.push_back(args[++i]);
     } else if (arg == "--find" && i + 1 < args.size()) {
@@ -198,7 +206,10 @@ std::optional<int> CheckCombination(const Options& o) {
     return Usage("give --server-dir or --config, not both");
   }
   const bool checks_a_file = !o.server_dir.empty() || !o.config_file.empty() || !o.paths.empty() ||
-                             o.paths_from_stdin || o.show_report || o.show_matches || o.strict;
+                             o.paths_from_stdin || o.show_report || o.show_matches || o.strict || o.fix;
+  if (o.fix && (!o.paths.empty() || o.paths_from_stdin || o.show_report || o.show_matches)) {
+    return Usage("--fix takes only --config or --server-dir, --items, --no-items and --json besides");
+  }
   if (!o.diff.empty() && (checks_a_file || o.find)) {
     return Usage("--diff OLD NEW takes only --items, --no-items and --json besides");
   }
@@ -239,8 +250,45 @@ void JudgeStandardInput(const Judged& judged, ReportPrinter& printer) {
   }
 }
 
+// The file with its verified replacements: the text alone on standard output (what changed on standard error), or
+// both in one JSON document.
+int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool as_json) {
+  if (loaded.load.outcome != LoadOutcome::Loaded) {
+    std::cerr << "qorvelle-check: --fix: "
+              << (loaded.Fails() ? "the plugin would fail to load the file; mend that first (the check without --fix "
+                                   "says where)"
+                                 : AccessProblem(loaded))
+              << "\n";
+    return 2;
+  }
+  if (!loaded.load.bytes_whole) {
+    std::cerr << "qorvelle-check: --fix: the file goes on past its JSON value further than the plugin reads it; "
+                 "the fixes are to be made by hand\n";
+    return 2;
+  }
+  std::vector<FixChange> changes;
+  const std::string fixed = ApplyFixes(loaded.load.bytes, findings, changes);
+  if (as_json) {
+    nlohmann::json out = {{"config", loaded.shown}, {"fixed", fixed}, {"changes", nlohmann::json::array()}};
+    for (const FixChange& c : changes) {
+      out["changes"].push_back({{"list", c.list}, {"index", c.index}, {"from", c.from}, {"to", c.to}});
+    }
+    std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  } else {
+    std::cout << fixed;
+    for (const FixChange& c : changes) {
+      std::cerr << "fixed " << c.list << "[" << c.index << "]: " << c.from << " -> " << c.to << "\n";
+    }
+    std::cerr << (changes.empty() ? "no verified fix to make\n" : "");
+  }
+  return 0;
+}
+
 int CheckFile(const Options& o, const std::vector<std::string>& items) {
   const Loaded loaded = Load(o.server_dir, o.config_file);
+  if (o.fix) {
+    return PrintFixed(loaded, FindingsOf(loaded, items).findings, o.as_json);
+  }
   Report report(loaded);
   report.show_matches = o.show_matches;
   report.show_report = o.show_report && !items.empty();

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""qorvelle-check --fix on files with pasted forms: each fixed file loads in the plugin, changes only the texts it
+names, and has no finding left on an entry it fixed.
+fixes_mend.py CHECK FOLDER"""
+import json
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+check, folder = sys.argv[1], pathlib.Path(sys.argv[2])
+failed = passed = 0
+
+
+def run(*args):
+    done = subprocess.run([check, *args], capture_output=True)
+    return done.returncode, done.stdout
+
+
+def expect(name, ok, detail=""):
+    global failed, passed
+    if ok:
+        passed += 1
+    else:
+        failed += 1
+        print(f"FAIL {name}: {detail}")
+
+
+with tempfile.TemporaryDirectory() as work:
+    for original in sorted(folder.glob("*.json")):
+        status, out = run("--fix", "--json", "--config", str(original))
+        expect(f"{original.name}: --fix runs", status == 0, out[:200])
+        answer = json.loads(out)
+        expect(f"{original.name}: something to fix", answer["changes"], answer)
+        status, text = run("--fix", "--config", str(original))
+        expect(f"{original.name}: the text form is the JSON's", text.decode("utf-8") == answer["fixed"])
+        fixed = pathlib.Path(work) / original.name
+        fixed.write_bytes(text)
+        # Only the fixed literals differ: put the old ones back and the original returns, byte for byte.
+        restored = answer["fixed"]
+        for change in reversed(answer["changes"]):
+            restored = restored.replace(change["to"], change["from"], 1) if change["to"] in restored else restored
+        expect(f"{original.name}: every other byte kept", restored.encode("utf-8") == original.read_bytes())
+        status, out = run("--json", "--config", str(fixed))
+        report = json.loads(out)
+        expect(f"{original.name}: the fixed file loads", report["load"]["outcome"] == "loaded", report["load"])
+        for change in answer["changes"]:
+            left = [f for f in report["findings"] if f["key"] == change["list"] and f.get("index") == change["index"]
+                    and f["severity"] != "note"]
+            expect(f"{original.name}: {change['list']}[{change['index']}] mended", not left, left)
+print(f"{passed} passed, {failed} failed")
+sys.exit(1 if failed else 0)

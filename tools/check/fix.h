@@ -1,0 +1,33 @@
+// --fix: the file with every verified replacement applied, and nothing else of it changed.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "findings.h"
+
+// Where one string element of a list stands in the file's bytes: from its opening quote to past its closing one.
+struct ElementSpan {
+  std::string list;
+  std::size_t index;  // in the array, non-strings counted
+  std::size_t begin;
+  std::size_t end;
+};
+
+// The string elements of the three lists as the plugin takes them (the last of a
+// repeated key), found in the bytes of a file that parses. Nothing when the
+// bytes do not hold one JSON object.
+std::vector<ElementSpan> ListElementSpans(const std::string& bytes);
+
+struct FixChange {
+  std::string list;
+  std::size_t index;
+  std::string from;  // the entry as written (its JSON literal)
+  std::string to;    // the replacement's JSON literal
+};
+
+// `bytes` with the verified fix of each finding put in place of its element's
+// literal; every other byte as it was.
+std::string ApplyFixes(const std::string& bytes, const std::vector<Finding>& findings, std::vector<FixChange>& changes);
