@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # qorvelle-check --report over the bundled catalogue against a file of N entries, and --diff of two such files, beside
 # a plain run of the same file without the catalogue (the load and the findings alone). Medians of REPEAT runs.
-# bench/report_bench.sh CHECK [N] [REPEAT]
+# bench/report_bench.sh CHECK [N] [REPEAT] [BASE]: with BASE (another build of qorvelle-check, such as the last
+# release's), each run of CHECK is followed by one of BASE on the same file, and the ratio of the medians is shown.
 set -euo pipefail
-check="$1" n="${2:-1000}" repeat="${3:-5}"
+check="$1" n="${2:-1000}" repeat="${3:-5}" base="${4:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # Entries as administrators write them: class-name fragments and folders of the catalogue, and names it lacks.
@@ -22,12 +23,26 @@ for file in old new; do
     }' "$catalogue" >"$work/$file.json"
 done
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-time_of() {
+seconds() {  # PROGRAM ARGS...: one run's wall time
+  local start
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || true
+  echo $(( $(date +%s%N) - start )) | awk '{printf "%.3f\n", $1 / 1e9}'
+}
+time_of() {  # ARGS...: the median of CHECK's runs, and BASE's beside it, interleaved
+  local ours=() theirs=()
   for _ in $(seq "$repeat"); do
-    start=$(date +%s%N)
-    "$check" "$@" >/dev/null || true
-    echo $(( $(date +%s%N) - start )) | awk '{printf "%.3f\n", $1 / 1e9}'
-  done | median
+    ours+=("$(seconds "$check" "$@")")
+    [ -z "$base" ] || theirs+=("$(seconds "$base" "$@")")
+  done
+  local a b
+  a=$(printf '%s\n' "${ours[@]}" | median)
+  if [ -z "$base" ]; then
+    echo "$a"
+  else
+    b=$(printf '%s\n' "${theirs[@]}" | median)
+    echo "$a (base $b, ratio $(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}'))"
+  fi
 }
 echo "entries: $n; known items: $(grep -c . "$catalogue"); medians of $repeat runs, seconds"
 echo "--report:          $(time_of --config "$work/old.json" --report)"
