@@ -1,49 +1,106 @@
 // The page's own script: it runs qorvelle-check's WebAssembly and shows what the tool returns. It checks nothing itself.
 (function () {
   'use strict';
-  var toolReady = QorvelleCheck().then(function (tool) {
+  // qorvelle-check's main, once, in `tool`: argv after the program name; files maps paths to their text (written as
+  // UTF-8) or their bytes (a Uint8Array, written as they are). A relative path is taken from /in, the run's folder,
+  // so that the tool names a file as the administrator does. The same code runs in the worker and, where no worker
+  // can start, in the page.
+  function runIn(tool, argv, files) {
+    var dirname = function (path) {
+      var at = path.lastIndexOf('/');
+      return at > 0 ? path.slice(0, at) : '/';
+    };
+    var written = [];
     tool.FS.mkdirTree('/run');
-    return tool;
-  });
-
-  function dirname(path) {
-    var at = path.lastIndexOf('/');
-    return at > 0 ? path.slice(0, at) : '/';
+    tool.FS.mkdirTree('/in');
+    tool.FS.chdir('/in');
+    Object.keys(files || {}).forEach(function (path) {
+      var where = path.charAt(0) === '/' ? path : '/in/' + path;
+      tool.FS.mkdirTree(dirname(where));
+      tool.FS.writeFile(where, files[path]);
+      written.push(where);
+    });
+    tool.ccall('qorvelle_redirect_output', 'number', ['string', 'string'], ['/run/stdout', '/run/stderr']);
+    var status;
+    try {
+      status = tool.callMain(argv.slice());
+    } catch (error) {
+      status = error && typeof error.status === 'number' ? error.status : 70;
+    }
+    tool.ccall('qorvelle_flush_output', null, [], []);
+    var result = {
+      status: status,
+      stdout: tool.FS.readFile('/run/stdout', { encoding: 'utf8' }),
+      stderr: tool.FS.readFile('/run/stderr', { encoding: 'utf8' })
+    };
+    written.forEach(function (path) { tool.FS.unlink(path); });
+    return result;
   }
 
-  // qorvelle-check's main, once: argv after the program name; files maps paths to their text (written as UTF-8)
-  // or their bytes (a Uint8Array, written as they are). A relative path is taken from /in, the run's folder, so
-  // that the tool names a file as the administrator does.
-  function run(argv, files) {
-    return toolReady.then(function (tool) {
-      var written = [];
-      tool.FS.mkdirTree('/in');
-      tool.FS.chdir('/in');
-      Object.keys(files || {}).forEach(function (path) {
-        var where = path.charAt(0) === '/' ? path : '/in/' + path;
-        tool.FS.mkdirTree(dirname(where));
-        tool.FS.writeFile(where, files[path]);
-        written.push(where);
-      });
-      tool.ccall('qorvelle_redirect_output', 'number', ['string', 'string'], ['/run/stdout', '/run/stderr']);
-      var status;
+  // The tool runs off the page's thread, in a worker of the same WebAssembly, so that a long check never freezes the
+  // page and can be cancelled; a browser that gives a page opened from disk no worker runs it in the page instead.
+  var toolSource = document.getElementById('tool-source').textContent;
+  var workerMain = 'var runIn = ' + runIn.toString() + ';\n' +
+    'var tool = QorvelleCheck();\n' +
+    'tool.then(function () { postMessage({ ready: true }); });\n' +
+    'onmessage = function (event) {\n' +
+    '  tool.then(function (t) { postMessage({ id: event.data.id, result: runIn(t, event.data.argv, event.data.files) }); });\n' +
+    '};\n';
+  var worker = null;
+  var pending = {};
+  var nextId = 0;
+  var inPage = null;
+  function startWorker() {
+    return new Promise(function (resolve) {
       try {
-        status = tool.callMain(argv.slice());
+        worker = new Worker(URL.createObjectURL(new Blob([toolSource + '\n' + workerMain], { type: 'text/javascript' })));
       } catch (error) {
-        status = error && typeof error.status === 'number' ? error.status : 70;
+        worker = null;
+        resolve(false);
+        return;
       }
-      tool.ccall('qorvelle_flush_output', null, [], []);
-      var result = {
-        status: status,
-        stdout: tool.FS.readFile('/run/stdout', { encoding: 'utf8' }),
-        stderr: tool.FS.readFile('/run/stderr', { encoding: 'utf8' })
+      worker.onmessage = function (event) {
+        if (event.data.ready) { resolve(true); return; }
+        var waiting = pending[event.data.id];
+        delete pending[event.data.id];
+        if (waiting) { waiting.resolve(event.data.result); }
       };
-      written.forEach(function (path) { tool.FS.unlink(path); });
-      return result;
+      worker.onerror = function () { worker = null; resolve(false); };
+    });
+  }
+  var toolReady = startWorker().then(function (started) {
+    if (!started) {
+      inPage = new Function(toolSource + '\nreturn QorvelleCheck;')()();
+      return inPage;
+    }
+    return null;
+  });
+
+  function run(argv, files) {
+    return toolReady.then(function () {
+      if (!worker) {
+        return inPage.then(function (tool) { return runIn(tool, argv, files); });
+      }
+      return new Promise(function (resolve, reject) {
+        var id = nextId++;
+        pending[id] = { resolve: resolve, reject: reject };
+        worker.postMessage({ id: id, argv: argv, files: files || {} });
+      });
     });
   }
 
-  window.qorvelle = { ready: toolReady.then(function () {}), run: run };
+  // Stops the check under way: the worker goes, a new one starts.
+  function cancel() {
+    if (!worker) { return Promise.resolve(false); }
+    worker.terminate();
+    Object.keys(pending).forEach(function (id) { pending[id].reject({ cancelled: true }); });
+    pending = {};
+    toolReady = startWorker();
+    return toolReady;
+  }
+
+  window.qorvelle = { ready: toolReady.then(function () {}), run: run, cancel: cancel,
+                      inWorker: function () { return worker !== null; } };
 
   // ---- showing what the tool returned ------------------------------------------------------------------------
   function el(tag, attributes, children) {
@@ -211,6 +268,8 @@
   // ---- the page's controls -------------------------------------------------------------------------------------
   var status = document.getElementById('status');
   var checkButton = document.getElementById('check');
+  var cancelButton = document.getElementById('cancel');
+  cancelButton.addEventListener('click', function () { cancel(); });
   var result = document.getElementById('result');
 
   function itemArguments(files) {
@@ -243,7 +302,19 @@
     files[config.name] = config.content;
     var items = itemArguments(files);
     checkButton.disabled = true;
+    cancelButton.hidden = false;
+    // A line that moves while the check runs; the worker keeps the page free meanwhile.
+    var started = Date.now();
     status.textContent = 'Checking...';
+    var progress = setInterval(function () {
+      status.textContent = 'Checking... ' + Math.round((Date.now() - started) / 1000) + ' s';
+    }, 1000);
+    var done = function (words) {
+      clearInterval(progress);
+      status.textContent = words;
+      checkButton.disabled = false;
+      cancelButton.hidden = true;
+    };
     var judged = document.getElementById('judge').value.split('\n').filter(function (line) {
       return line.trim() && line.trim().charAt(0) !== '#';
     });
@@ -285,9 +356,10 @@
       }
       return steps.then(function () {
         result.replaceChildren(fresh);
-        status.textContent = report ? 'Checked.' : 'The check could not run.';
-        checkButton.disabled = false;
+        done(report ? 'Checked.' : 'The check could not run.');
       });
+    }).catch(function (error) {
+      done(error && error.cancelled ? 'Cancelled.' : 'The check could not run: ' + error);
     });
   }
 

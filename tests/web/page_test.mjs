@@ -181,6 +181,25 @@ try {
   }
   await tab.setViewport({ width: 1366, height: 900 });
 
+  // Never frozen: the check runs in a worker; while a long one runs the page keeps counting its seconds, and
+  // Cancel stops it, after which the next check runs as ever.
+  expect('the tool runs in a worker', await tab.evaluate(() => window.qorvelle.inWorker()), 'in the page');
+  const long = JSON.stringify({ Blacklist: Array.from({ length: 60000 }, (_, i) => `NoSuchModItem_${i}_Q`) });
+  await tab.$eval('#config', (area, text) => { area.value = text; area.dispatchEvent(new Event('input')); }, long);
+  await tab.$eval('#config-new', (area) => { area.value = ''; area.dispatchEvent(new Event('input')); });
+  await tab.click('#check');
+  await tab.waitForFunction(() => /^Checking\.\.\. [1-9]/.test(document.querySelector('#status').textContent),
+                            { timeout: 60000 });
+  expect('a long check: the page counts on while it runs', true);
+  await tab.click('#cancel');
+  await tab.waitForFunction(() => document.querySelector('#status').textContent === 'Cancelled.');
+  await tab.$eval('#config', (area) => { area.value = '{"Blacklist": ["PrimalItemResource_Element."]}';
+                                          area.dispatchEvent(new Event('input')); });
+  await tab.click('#check');
+  await tab.waitForFunction(() => document.querySelector('#status').textContent === 'Checked.', { timeout: 60000 });
+  expect('after Cancel the next check runs', (await tab.$eval('#result .plain', (p) => p.textContent))
+    .startsWith('The plugin loads this file.'));
+
   // A corrected file: what the page offers to download is byte for byte what qorvelle-check --fix prints.
   const fixable = fs.readFileSync(new URL('../check/fixable/class_suffix_and_spawn.json', import.meta.url));
   await tab.$eval('#config', (area, text) => { area.value = text; area.dispatchEvent(new Event('input')); },

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -350,6 +351,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     return status;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "qorvelle-check: not enough memory to check this file here\n";
+    return 2;
   } catch (const std::exception& error) {
     std::cerr << "qorvelle-check: " << error.what() << "\n";
     return 2;
