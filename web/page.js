@@ -120,6 +120,15 @@
     return el('table', {}, [el('thead', {}, [el('tr', {}, headings.map(function (h) { return el('th', { text: h }); }))]),
                             el('tbody', {}, rows)]);
   }
+  // A long table shows its first rows; the rest wait, collapsed, until asked for (or a filter needs them).
+  var kShownRows = 50;
+  function longTable(headings, rows) {
+    var shown = table(headings, rows.slice(0, kShownRows));
+    if (rows.length <= kShownRows) { return shown; }
+    return el('div', {}, [shown, el('details', { 'class': 'more' },
+                                    [el('summary', { text: (rows.length - kShownRows) + ' more' }),
+                                     table(headings, rows.slice(kShownRows))])]);
+  }
   function paths(list) {
     return el('ul', { 'class': 'paths' }, list.map(function (path) { return el('li', { 'class': 'mono', text: path }); }));
   }
@@ -159,7 +168,7 @@
       into.appendChild(el('p', { 'class': 'none', text: 'Nothing the plugin would take in silence.' }));
       return;
     }
-    into.appendChild(table(['severity', 'kind', 'where', 'what the plugin does'], report.findings.map(function (f) {
+    into.appendChild(longTable(['severity', 'kind', 'where', 'what the plugin does'], report.findings.map(function (f) {
       var what = f.message + (f.advice ? ' (' + adviceHere[f.advice] + ')' : '');
       return el('tr', { 'class': 'finding ' + f.severity }, [el('td', { 'class': 'severity', text: f.severity }),
                                                            el('td', { 'class': 'kind', text: f.kind }),
@@ -175,11 +184,20 @@
       into.appendChild(el('p', { 'class': 'none', text: 'No entries.' }));
       return;
     }
-    into.appendChild(table(['entry', 'text', 'known items', 'best matches'], matches.map(function (m) {
+    // Entries with a finding first, each group in the file's order.
+    var flagged = {};
+    report.findings.forEach(function (f) { flagged[f.key + '[' + f.index + ']'] = true; });
+    var ordered = matches.filter(function (m) { return flagged[m.list + '[' + m.index + ']']; })
+      .concat(matches.filter(function (m) { return !flagged[m.list + '[' + m.index + ']']; }));
+    into.appendChild(longTable(['entry', 'text', 'known items', 'best matches'], ordered.map(function (m) {
       var best = m.items.slice(0, 3).join('\n');
       var cell = el('td', {}, [el('div', { 'class': 'mono', text: best || '(none)' })]);
       if (m.items.length > 3) {
-        cell.appendChild(el('details', {}, [el('summary', { text: 'all ' + m.count }), paths(m.items)]));
+        var all = el('details', {}, [el('summary', { text: 'all ' + m.count })]);
+        all.addEventListener('toggle', function () {
+          if (all.open && all.children.length === 1) { all.appendChild(paths(m.items)); }
+        });
+        cell.appendChild(all);
       }
       return el('tr', { 'class': 'entry' }, [el('td', { 'class': 'mono', text: m.list + '[' + m.index + ']' }),
                                            el('td', { 'class': 'mono', text: JSON.stringify(m.entry) }),
@@ -327,11 +345,15 @@
       try { report = JSON.parse(checked.stdout); } catch (error) { failedRun(checked, fresh); }
       var steps = Promise.resolve();
       if (report) {
+        var renderStart = performance.now();
         showLoad(report, fresh);
         showJudged(report, fresh);
+        fresh.appendChild(el('p', {}, [el('label', { 'for': 'filter', text: 'Show only the findings and entries that hold: ' }),
+                                       el('input', { type: 'search', id: 'filter', autocomplete: 'off' })]));
         showFindings(report, fresh);
         showEntries(report, fresh);
         showReport(report, fresh);
+        window.qorvelle.lastRenderMs = performance.now() - renderStart;
         var newer = fileOf('config-new', 'new/');
         if (picked['config-new'] || newer.content.trim()) {
           var diffFiles = {};
@@ -412,6 +434,15 @@
     });
   });
   checkButton.addEventListener('click', check);
+  // The filter: rows of findings and entries that hold the text stay, the others hide; collapsed rows open for it.
+  result.addEventListener('input', function (event) {
+    if (event.target.id !== 'filter') { return; }
+    var text = event.target.value.toLowerCase();
+    result.querySelectorAll('tr.finding, tr.entry').forEach(function (row) {
+      row.hidden = text !== '' && row.textContent.toLowerCase().indexOf(text) === -1;
+    });
+    result.querySelectorAll('details.more').forEach(function (more) { more.open = text !== ''; });
+  });
   var findTimer = null;
   document.getElementById('find').addEventListener('input', function () {
     clearTimeout(findTimer);

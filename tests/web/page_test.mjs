@@ -181,6 +181,29 @@ try {
   }
   await tab.setViewport({ width: 1366, height: 900 });
 
+  // Many entries: entries with findings first, the rest collapsed, a filter over them, and a page of a few screens.
+  // Real class names anchored at both ends of a piece of the path (no finding each), and one typo among them.
+  const names = [...new Set(fs.readFileSync(new URL('../../data/items/asa-items.txt', import.meta.url), 'utf8')
+    .trim().split('\n').map((line) => line.split('.').pop().replace(/_C$/, '')))];
+  const entries = names.map((name) => `/${name}.`).concat(names.map((name) => `.${name}'`)).slice(0, 4999);
+  entries.splice(4321, 0, 'PrimalItemResouce_Element');
+  const many = JSON.stringify({ Blacklist: entries });
+  await tab.$eval('#config', (area, text) => { area.value = text; area.dispatchEvent(new Event('input')); }, many);
+  await tab.$eval('#config-new', (area) => { area.value = ''; area.dispatchEvent(new Event('input')); });
+  await tab.evaluate(() => { document.querySelector('#status').textContent = ''; });
+  await tab.click('#check');
+  await tab.waitForFunction(() => document.querySelector('#status').textContent === 'Checked.', { timeout: 120000 });
+  const manyShown = await tab.evaluate(() => ({
+    first: document.querySelector('#result tr.entry td').textContent,
+    height: document.documentElement.scrollHeight / window.innerHeight,
+  }));
+  expect('5,000 entries: one with a finding first', manyShown.first === 'Blacklist[4321]', manyShown.first);
+  expect('5,000 entries: a page of a few screens', manyShown.height < 8, String(manyShown.height));
+  await tab.type('#filter', 'Resource_Element');
+  const filtered = await tab.evaluate(() => Array.from(document.querySelectorAll('#result tr.entry'))
+    .filter((row) => !row.hidden).length);
+  expect('5,000 entries: the filter keeps what holds its text', filtered > 0 && filtered < 5000, String(filtered));
+
   // Never frozen: the check runs in a worker; while a long one runs the page keeps counting its seconds, and
   // Cancel stops it, after which the next check runs as ever.
   expect('the tool runs in a worker', await tab.evaluate(() => window.qorvelle.inWorker()), 'in the page');

@@ -323,7 +323,9 @@ void CheckPathForm(const EntryAt& e, std::vector<Finding>& findings) {
                         "holds \"_C\" where a class path ends, but the host cuts that \"_C\" from every path it "
                         "hands the plugin (Blueprint'/Game/.../Name.Name'): it never matches there",
                         item.recognised ? by_name : fixed});
-  } else if (item.recognised && item.path != e.counted && e.counted.find('.') != std::string::npos) {
+  } else if (item.recognised && item.path != e.counted && e.counted.find('.') != std::string::npos &&
+             !ClassName(item.path).empty()) {
+    // A whole path names a class after its last "."; "/Name." is a piece of a path, anchored, and means it.
     if (MatchesItsOwnPath(e.counted, item.path)) {
       findings.push_back({"whole-path", e.key, e.index,
                           "is a whole item path: it matches that one item only (and paths that hold all of it); to "
