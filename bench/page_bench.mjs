@@ -42,6 +42,8 @@ const browser = await puppeteer.launch({
 });
 const loadMs = [];
 const pageMs = [];
+const manyMs = [];
+const renderMs = [];
 try {
   // Page and native runs interleaved, so that a slow moment of the machine falls on both alike.
   for (let i = 0; i < Number(repeat); i++) {
@@ -58,6 +60,21 @@ try {
     }, config));
     await tab.close();
   }
+  // A 5,000-entry file through the page's controls: the whole check, and the page's drawing of its answer alone.
+  const names = [...new Set(catalogue.map((line) => line.split('.').pop().replace(/_C$/, '')))];
+  const five = JSON.stringify({ Blacklist: names.map((n) => `/${n}.`).concat(names.map((n) => `.${n}'`)).slice(0, 5000) });
+  for (let i = 0; i < Number(repeat); i++) {
+    const tab = await browser.newPage();
+    await tab.goto(pathToFileURL(path.resolve(page_file)).href);
+    await tab.evaluate(() => window.qorvelle.ready);
+    await tab.$eval('#config', (area, text) => { area.value = text; }, five);
+    const start = Date.now();
+    await tab.click('#check');
+    await tab.waitForFunction(() => document.querySelector('#status').textContent === 'Checked.', { timeout: 300000 });
+    manyMs.push(Date.now() - start);
+    renderMs.push(await tab.evaluate(() => window.qorvelle.lastRenderMs));
+    await tab.close();
+  }
 } finally {
   await browser.close();
   fs.rmSync(profile, { recursive: true, force: true });
@@ -68,3 +85,5 @@ console.log(`page: ${(size / 1e6).toFixed(2)} MB; medians of ${repeat} runs`);
 console.log(`page load, to the tool ready: ${median(loadMs).toFixed(0)} ms`);
 console.log(`--report --json, 1,000 entries: page ${median(pageMs).toFixed(0)} ms, native ${median(nativeMs).toFixed(0)} ms, ` +
             `ratio ${(median(pageMs) / median(nativeMs)).toFixed(2)}`);
+console.log(`5,000 entries through the page's controls: the whole check ${median(manyMs).toFixed(0)} ms, ` +
+            `drawing its answer ${median(renderMs).toFixed(0)} ms`);

@@ -130,7 +130,7 @@
                                      table(headings, rows.slice(kShownRows))])]);
   }
   function paths(list) {
-    return el('ul', { 'class': 'paths' }, list.map(function (path) { return el('li', { 'class': 'mono', text: path }); }));
+    return el('ul', { 'class': 'paths', tabindex: '0' }, list.map(function (path) { return el('li', { 'class': 'mono', text: path }); }));
   }
   function decidedBy(v) {
     return v.list ? v.list + '[' + v.index + '] ' + JSON.stringify(v.entry) : 'no entry';
@@ -192,10 +192,12 @@
     into.appendChild(longTable(['entry', 'text', 'known items', 'best matches'], ordered.map(function (m) {
       var best = m.items.slice(0, 3).join('\n');
       var cell = el('td', {}, [el('div', { 'class': 'mono', text: best || '(none)' })]);
-      if (m.items.length > 3) {
+      if (m.count > 3) {
         var all = el('details', {}, [el('summary', { text: 'all ' + m.count })]);
         all.addEventListener('toggle', function () {
-          if (all.open && all.children.length === 1) { all.appendChild(paths(m.items)); }
+          if (all.open && all.children.length === 1) {
+            everyMatch().then(function (full) { all.appendChild(paths(full[m.list + '[' + m.index + ']'] || m.items)); });
+          }
         });
         cell.appendChild(all);
       }
@@ -245,7 +247,7 @@
     [['ForcePrevent', 'prevented from grinding'], ['Allow', 'made grindable'], ['Unchanged', 'left to the game']]
       .forEach(function (group) {
         var members = report.report[group[0]];
-        var list = el('ul', { 'class': 'paths' }, members.map(function (v) {
+        var list = el('ul', { 'class': 'paths', tabindex: '0' }, members.map(function (v) {
           return el('li', { 'class': 'mono', text: v.path + '  ' + decidedBy(v) });
         }));
         into.appendChild(el('details', { 'class': 'verdicts', 'data-verdict': group[0] },
@@ -256,7 +258,7 @@
       into.appendChild(el('h3', { text: 'Caught by part of a word of the class name' }));
       into.appendChild(table(['entry', 'items', 'such as'], partial.map(function (p) {
         return el('tr', {}, [el('td', { 'class': 'mono', text: p.list + '[' + p.index + '] ' + JSON.stringify(p.entry) }),
-                             el('td', { 'class': 'count', text: String(p.items.length) }),
+                             el('td', { 'class': 'count', text: String(p.count) }),
                              el('td', { 'class': 'mono', text: p.items.slice(0, 3).join('\n') })]);
       })));
     }
@@ -304,6 +306,7 @@
   // A picked or dropped file goes to the tool as its own bytes, under its own name, until its text is edited;
   // pasted text is UTF-8, as config.json.
   var picked = {};
+  var everyMatch = function () { return Promise.resolve({}); };
   function fileName(name) {
     var base = String(name || '').replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._ ()-]/g, '_');
     return base && base !== '.' && base !== '..' ? base : 'config.json';
@@ -337,6 +340,16 @@
       return line.trim() && line.trim().charAt(0) !== '#';
     });
     var argv = ['--config', config.name, '--json', '--report'].concat(items, judged);
+    // Every entry's whole list of matches, asked of the tool once, when an entry's list is first opened.
+    var full = null;
+    everyMatch = function () {
+      full = full || run(['--config', config.name, '--json', '--matches'].concat(items), files).then(function (ran) {
+        var byEntry = {};
+        JSON.parse(ran.stdout).matches.forEach(function (m) { byEntry[m.list + '[' + m.index + ']'] = m.items; });
+        return byEntry;
+      });
+      return full;
+    };
     return run(argv, files).then(function (checked) {
       // The check's own answer, for scripts: its arguments, exit status and JSON.
       window.qorvelle.lastCheck = { argv: argv, status: checked.status, stdout: checked.stdout };

@@ -156,6 +156,18 @@ try {
   expect('no exit status in the page\'s words', !/exit status/.test(shown.allText + shown.status), shown.status);
   await tab.screenshot({ path: path.join(work, 'page-after-check.png'), fullPage: false });
 
+  // An entry's whole list, asked of the tool when it is opened: the JSON of a check lists only the best three.
+  const opened = await tab.evaluate(async () => {
+    const row = Array.from(document.querySelectorAll('#result tr.entry')).find((r) => r.querySelector('details'));
+    row.querySelector('details summary').click();
+    for (let turn = 0; turn < 400 && !row.querySelector('details ul.paths'); turn++) {
+      await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+    return { count: Number(row.querySelector('td.count').textContent), listed: row.querySelectorAll('details li').length };
+  });
+  expect('an entry opened lists every item it catches', opened.count > 3 && opened.listed === opened.count,
+         JSON.stringify(opened));
+
   // Reachable by everyone: axe-core's rules over the page with a result shown, and the keyboard alone.
   await tab.addScriptTag({ content: fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8') });
   const violations = await tab.evaluate(async () => (await window.axe.run(document)).violations

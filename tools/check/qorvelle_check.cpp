@@ -59,7 +59,8 @@ text is judged as it is, with a warning that no live server sends it.
   --no-items        without the bundled catalogue of the game's item paths
                     (items/asa-items.txt beside this program)
   --matches         every entry with the number of known items it matches,
-                    most first
+                    most first; with --json, every matched item of each
+                    entry (without it, the count and the best three)
   --report          every known item with its verdict and what decided it,
                     grouped: prevented, allowed, left to the game
   --diff OLD NEW    load both files and list every known item whose verdict

@@ -211,12 +211,15 @@ json ReportPrinter::HeadJson() const {
   return report;
 }
 
+// The JSON lists every matched item with --matches, else the count and the best few: a file of thousands of
+// entries would otherwise write hundreds of megabytes nobody reads.
 json ReportPrinter::MatchesJson() const {
+  const std::size_t listed = r_.show_matches ? std::string::npos : kShownMatches;
   json matches = json::array();
   for (const EntryMatches& entry : r_.catalogue.entries) {
     json matched = json::array();
-    for (const std::size_t item : entry.items) {
-      matched.push_back(items_[item]);
+    for (std::size_t i = 0; i < entry.items.size() && i < listed; ++i) {
+      matched.push_back(items_[entry.items[i]]);
     }
     matches.push_back({{"list", GrindListKey(entry.list)},
                        {"index", entry.index},
@@ -280,19 +283,22 @@ json ReportPrinter::VerdictGroupsJson() const {
   groups["part_words"] = json::array();
   for (const PartWordCatch& c : r_.part_words) {
     const EntryMatches& entry = r_.catalogue.entries[c.entry];
+    const std::size_t listed = r_.show_matches ? std::string::npos : kShownMatches;
     const auto paths = [&](const std::vector<std::size_t>& of) {
       json caught = json::array();
-      for (const std::size_t item : of) {
-        caught.push_back(items_[item]);
+      for (std::size_t i = 0; i < of.size() && i < listed; ++i) {
+        caught.push_back(items_[of[i]]);
       }
       return caught;
     };
-    groups["part_words"].push_back({{"list", GrindListKey(entry.list)},
-                                    {"index", entry.index},
-                                    {"entry", entry.entry},
-                                    {"items", paths(c.items)},
-                                    {"inside_words", paths(c.in_words)},
-                                    {"in_folder_names", paths(c.in_folders)}});
+    groups["part_words"].push_back(
+        {{"list", GrindListKey(entry.list)},
+         {"index", entry.index},
+         {"entry", entry.entry},
+         {"count", c.items.size()},
+         {"items", paths(c.items)},
+         {"inside_words", {{"count", c.in_words.size()}, {"items", paths(c.in_words)}}},
+         {"in_folder_names", {{"count", c.in_folders.size()}, {"items", paths(c.in_folders)}}}});
   }
   return groups;
 }
