@@ -30,6 +30,16 @@ EntrySearch::EntrySearch(const std::vector<std::string>& entries) : entries_(ent
     }
     keys_.push_back({length, hash, index});
   }
+  std::size_t bits = std::size_t{1} << 16;
+  while (bits < entries.size() * 8) {
+    bits <<= 1;
+  }
+  filter_.assign(bits / 64, 0);
+  filter_mask_ = bits - 1;
+  for (const Key& key : keys_) {
+    const uint64_t bit = FilterBit(key.length, key.hash);
+    filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
   std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
     return std::tie(a.length, a.hash, a.index) < std::tie(b.length, b.hash, b.index);
   });
@@ -59,6 +69,10 @@ bool EntrySearch::SameAt(std::size_t index, const std::u16string& text, std::siz
 template <typename Found>
 void EntrySearch::Search(const std::u16string& text, Found&& found) const {
   const auto visit = [&](std::size_t length, uint64_t hash, std::size_t at) {
+    const uint64_t bit = FilterBit(length, hash);
+    if ((filter_[bit / 64] >> (bit % 64) & 1) == 0) {
+      return false;
+    }
     const Key probe{length, hash, 0};
     const auto less = [](const Key& a, const Key& b) {
       return std::tie(a.length, a.hash) < std::tie(b.length, b.hash);

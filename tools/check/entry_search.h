@@ -38,4 +38,11 @@ class EntrySearch {
   std::vector<Key> keys_;             // by length, then hash, then index
   std::vector<std::size_t> lengths_;  // every length of an entry, each once, shortest first
   std::vector<uint64_t> top_powers_;  // per length L: kBase^(L-1), to roll a unit out
+  // One bit a (length, hash) of every entry, about eight bits an entry: a window whose bit is clear holds no entry,
+  // and is passed without a search of the keys.
+  std::vector<uint64_t> filter_;
+  uint64_t filter_mask_ = 0;
+  uint64_t FilterBit(std::size_t length, uint64_t hash) const {
+    return ((hash ^ (uint64_t{length} * 0x9E3779B97F4A7C15ULL)) * 0xD6E8FEB86659FD93ULL >> 20) & filter_mask_;
+  }
 };
