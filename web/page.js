@@ -266,10 +266,16 @@
 
   function showDiff(diff, into) {
     into.appendChild(el('h2', { text: 'What the edit changes' }));
-    if (diff.status === 2 || !diff.added) {
-      into.appendChild(el('p', { 'class': 'none', text: 'No comparison: the plugin would fail to load ' +
-        (diff.old.outcome === 'failed' ? 'the first file.' : 'the new file.') }));
-      return;
+    // A side that fails to load is compared as a reload after it, and said so.
+    [['old', 'The first file'], ['new', 'The new file']].forEach(function (side) {
+      if (diff[side[0]].outcome === 'failed') {
+        into.appendChild(el('p', { 'class': 'plain failed', text: side[1] + ' fails to load: at a server\'s start ' +
+          'with it no item would be judged; on a reload every list is empty and every item may be ground, which is ' +
+          'what the changes below show.' }));
+      }
+    });
+    if (diff.old.debug !== diff.new.debug) {
+      into.appendChild(el('p', { text: 'Debug: ' + diff.old.debug + ' becomes ' + diff.new.debug }));
     }
     ['added', 'removed'].forEach(function (side) {
       into.appendChild(el('h3', { text: 'Entries ' + side + ': ' + diff[side].length }));
@@ -278,11 +284,24 @@
       }
     });
     into.appendChild(el('h3', { text: 'Items whose verdict changes: ' + diff.changes.length + ' of ' + diff.known_items }));
-    into.appendChild(table(['item', 'before', 'after'], diff.changes.map(function (c) {
+    if (diff.summary.length) {
+      into.appendChild(el('ul', {}, diff.summary.map(function (k) {
+        return el('li', { 'class': 'summary', text: k.count + ': ' + verdictWords[k.old] + ' becomes ' + verdictWords[k.new] });
+      })));
+    }
+    into.appendChild(longTable(['item', 'before', 'after'], diff.changes.map(function (c) {
       return el('tr', { 'class': 'change' }, [el('td', { 'class': 'mono', text: c.path }),
-                                            el('td', { text: c.old.verdict + ' (' + decidedBy(c.old) + ')' }),
-                                            el('td', { text: c.new.verdict + ' (' + decidedBy(c.new) + ')' })]);
+                                            el('td', { text: verdictWords[c.old.verdict] + ' (' + decidedBy(c.old) + ')' }),
+                                            el('td', { text: verdictWords[c.new.verdict] + ' (' + decidedBy(c.new) + ')' })]);
     })));
+    into.appendChild(el('h3', { text: 'Findings in the new file: ' + diff.new_findings.length }));
+    if (diff.new_findings.length) {
+      into.appendChild(longTable(['severity', 'where', 'what the plugin does'], diff.new_findings.map(function (f) {
+        return el('tr', { 'class': 'new-finding ' + f.severity }, [
+          el('td', { 'class': 'severity', text: f.severity }), el('td', { 'class': 'mono', text: where(f.key, f.index) }),
+          el('td', { text: f.message + (f.advice ? ' (' + adviceHere[f.advice] + ')' : '') })]);
+      })));
+    }
   }
 
   // ---- the page's controls -------------------------------------------------------------------------------------

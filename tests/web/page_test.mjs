@@ -150,6 +150,15 @@ try {
            `${native0.report.Allow.length}|left to the game: ${native0.report.Unchanged.length}`, shown.groups.join('|'));
   const shownDiff = JSON.parse(nativeRun(diffArgs, { '/in/old.json': cases[0].config, '/in/new.json': newFile }).stdout);
   expect('page shows the diff', shown.changes === shownDiff.changes.length, `${shown.changes} of ${shownDiff.changes.length}`);
+  const diffShown = await tab.evaluate(() => ({
+    summary: Array.from(document.querySelectorAll('#result li.summary')).map((li) => li.textContent),
+    findings: document.querySelectorAll('#result tr.new-finding').length,
+  }));
+  expect('page shows the diff\'s changes by kind, in words', diffShown.summary.length === shownDiff.summary.length &&
+         diffShown.summary.every((line) => / becomes /.test(line) && !/ForcePrevent|Unchanged/.test(line)),
+         diffShown.summary.join(' | '));
+  expect('page shows the new file\'s findings', diffShown.findings === shownDiff.new_findings.length,
+         `${diffShown.findings} of ${shownDiff.new_findings.length}`);
   expect('page says what the plugin will do first', shown.plain === native0.plain &&
          shown.plain.startsWith('The plugin loads this file. ') && shown.firstText === native0.plain, shown.plain);
   expect('no command-line option named in the page', !/--[a-z]/.test(shown.allText), shown.allText.match(/.{40}--[a-z].{20}/));
@@ -234,6 +243,19 @@ try {
   await tab.waitForFunction(() => document.querySelector('#status').textContent === 'Checked.', { timeout: 60000 });
   expect('after Cancel the next check runs', (await tab.$eval('#result .plain', (p) => p.textContent))
     .startsWith('The plugin loads this file.'));
+
+  // A diff whose new file fails to load says which file, and what that does.
+  await tab.$eval('#config', (area) => { area.value = '{"Blacklist": ["PrimalItemResource_Element."]}';
+                                          area.dispatchEvent(new Event('input')); });
+  await tab.$eval('#config-new', (area) => { area.value = '{"Blacklist": ["PrimalItemResource_Element.",]}';
+                                              area.dispatchEvent(new Event('input')); });
+  await tab.evaluate(() => { document.querySelector('#status').textContent = ''; });
+  await tab.click('#check');
+  await tab.waitForFunction(() => document.querySelector('#status').textContent === 'Checked.');
+  const failedSide = await tab.evaluate(() => Array.from(document.querySelectorAll('#result p.plain.failed'))
+    .map((p) => p.textContent).join(' | '));
+  expect('a diff names the file that fails to load', failedSide.startsWith('The new file fails to load'), failedSide);
+  await tab.$eval('#config-new', (area) => { area.value = ''; area.dispatchEvent(new Event('input')); });
 
   // A corrected file: what the page offers to download is byte for byte what qorvelle-check --fix prints.
   const fixable = fs.readFileSync(new URL('../check/fixable/class_suffix_and_spawn.json', import.meta.url));
