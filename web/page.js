@@ -207,17 +207,15 @@
     })));
   }
 
-  var verdictWords = { ForcePrevent: 'grinding prevented', Allow: 'grinding allowed',
-                       Unchanged: 'left as the game has it' };
 
   // The items the administrator named, each with the plugin's verdict (both answers for a file that fails to load).
   function showJudged(report, into) {
     if (!report.verdicts.length) { return; }
     into.appendChild(el('h2', { text: 'Your items' }));
     into.appendChild(table(['item', 'verdict', 'decided by'], report.verdicts.map(function (v) {
-      var words = v.at_start ? 'at server start: not judged (the game\'s own setting stands); on a reload: ' +
-                               verdictWords[v.on_reload]
-                             : verdictWords[v.verdict];
+      // The tool's words for the verdict; for a file that fails to load the verdict is a reload's.
+      var words = v.at_start ? 'at server start: not judged (the game\'s own setting stands); on a reload: ' + v.words
+                             : v.words;
       var notes = [v.warning, v.note].filter(Boolean).join('; ');
       return el('tr', { 'class': 'judged' }, [el('td', { 'class': 'mono', text: v.path }),
                                             el('td', { 'class': 'verdict', text: words + (notes ? ' (' + notes + ')' : '') }),
@@ -286,13 +284,13 @@
     into.appendChild(el('h3', { text: 'Items whose verdict changes: ' + diff.changes.length + ' of ' + diff.known_items }));
     if (diff.summary.length) {
       into.appendChild(el('ul', {}, diff.summary.map(function (k) {
-        return el('li', { 'class': 'summary', text: k.count + ': ' + verdictWords[k.old] + ' becomes ' + verdictWords[k.new] });
+        return el('li', { 'class': 'summary', text: k.count + ': ' + k.old_words + ' becomes ' + k.new_words });
       })));
     }
     into.appendChild(longTable(['item', 'before', 'after'], diff.changes.map(function (c) {
       return el('tr', { 'class': 'change' }, [el('td', { 'class': 'mono', text: c.path }),
-                                            el('td', { text: verdictWords[c.old.verdict] + ' (' + decidedBy(c.old) + ')' }),
-                                            el('td', { text: verdictWords[c.new.verdict] + ' (' + decidedBy(c.new) + ')' })]);
+                                            el('td', { text: c.old.words + ' (' + decidedBy(c.old) + ')' }),
+                                            el('td', { text: c.new.words + ' (' + decidedBy(c.new) + ')' })]);
     })));
     into.appendChild(el('h3', { text: 'Findings in the new file: ' + diff.new_findings.length }));
     if (diff.new_findings.length) {

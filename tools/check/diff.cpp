@@ -101,8 +101,11 @@ void PrintJson(const DiffResult& d, const std::vector<std::string>& items) {
                  {"new_findings", FindingsAsJson(d.new_findings)},
                  {"status", d.status}};
   for (const auto& [kind, count] : d.by_kind) {
-    report["summary"].push_back(
-        {{"old", VerdictName(kind.first)}, {"new", VerdictName(kind.second)}, {"count", count}});
+    report["summary"].push_back({{"old", VerdictName(kind.first)},
+                                 {"new", VerdictName(kind.second)},
+                                 {"old_words", VerdictWords(kind.first)},
+                                 {"new_words", VerdictWords(kind.second)},
+                                 {"count", count}});
   }
   for (const std::size_t i : d.changed) {
     report["changes"].push_back({{"path", items[i]},

@@ -11,10 +11,11 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
   FileFindings report;
   const SettingsLoad& load = loaded.load;
   if (load.outcome == LoadOutcome::Missing || load.outcome == LoadOutcome::Unreadable) {
+    // The plugin's own line for it, as LogSettingsLoad wrote it.
+    const std::string line = loaded.lines.empty() ? std::string() : loaded.lines.front().message;
     report.findings.push_back({"file-missing", "", std::nullopt,
-                               AccessProblem(loaded) + ": the plugin logs \"config file " +
-                                   (load.outcome == LoadOutcome::Missing ? "not found" : "cannot be read") +
-                                   "\" and allows grinding of every item it judges"});
+                               AccessProblem(loaded) + ": the plugin logs " + Quoted(line) +
+                                   " and allows grinding of every item it judges"});
   } else {
     // A parse that failed (bad JSON, a number too large) leaves no whole document; a failure after the
     // parse (Debug no boolean) leaves the one read.

@@ -76,7 +76,8 @@ std::string Printable(const std::string& text) {
 }
 
 json VerdictJson(const Verdict& v) {
-  json item = {{"path", v.path}, {"verdict", VerdictName(v.verdict)}, {"reason", v.reason}};
+  json item = {{"path", v.path}, {"verdict", VerdictName(v.verdict)}, {"words", VerdictWords(v.verdict)},
+               {"reason", v.reason}};
   if (v.list) {
     item["list"] = GrindListKey(*v.list);
     item["index"] = v.index;
