@@ -11,7 +11,7 @@
 #include "file_findings.h"
 #include "grinding/grind_rules.h"
 #include "matches.h"
-#include "report.h"
+#include "render.h"
 
 using nlohmann::json;
 

@@ -8,7 +8,7 @@
 #include "findings.h"
 #include "grinding/grind_rules.h"
 #include "nearest_names.h"
-#include "report.h"
+#include "render.h"
 #include "standin.h"
 
 int Find(const std::string& text, const std::vector<std::string>& items, bool as_json) {

@@ -39,10 +39,6 @@ constexpr VerdictGroup kVerdictGroups[] = {{GrindVerdict::ForcePrevent, "prevent
                                            {GrindVerdict::Allow, "allowed"},
                                            {GrindVerdict::Unchanged, "left to the game"}};
 
-std::string Where(const Finding& f) {
-  return f.key.empty() ? "file" : f.key + (f.index ? "[" + std::to_string(*f.index) + "]" : "");
-}
-
 std::string Indented(const std::string& text, const std::string& by) {
   std::string out = by;
   for (const char c : text) {
@@ -55,59 +51,6 @@ std::string Indented(const std::string& text, const std::string& by) {
 }
 
 }  // namespace
-
-std::string Printable(const std::string& text) {
-  std::string out;
-  auto from = text.begin();
-  while (from != text.end()) {
-    const auto bad = utf8::find_invalid(from, text.end());
-    out.append(from, bad);
-    if (bad == text.end()) {
-      break;
-    }
-    static const char kHex[] = "0123456789ABCDEF";
-    const auto byte = static_cast<unsigned char>(*bad);
-    out += "\\x";
-    out += kHex[byte >> 4];
-    out += kHex[byte & 0xF];
-    from = bad + 1;
-  }
-  return out;
-}
-
-json VerdictJson(const Verdict& v) {
-  json item = {{"path", v.path}, {"verdict", VerdictName(v.verdict)}, {"words", VerdictWords(v.verdict)},
-               {"reason", v.reason}};
-  if (v.list) {
-    item["list"] = GrindListKey(*v.list);
-    item["index"] = v.index;
-    item["entry"] = v.entry;
-  }
-  if (v.load_fails) {
-    item["at_start"] = "not judged";
-    item["on_reload"] = VerdictName(v.verdict);
-  }
-  if (!v.warning.empty()) {
-    item["warning"] = v.warning;
-  }
-  if (!v.note.empty()) {
-    item["note"] = v.note;
-  }
-  return item;
-}
-
-std::string DecidedBy(const Verdict& v) {
-  return v.list ? std::string(GrindListKey(*v.list)) + "[" + std::to_string(v.index) + "] " + Quoted(v.entry)
-                : "no entry";
-}
-
-std::string VerdictText(const Verdict& v) {
-  if (v.load_fails) {
-    return std::string("at start: not judged (the game's own setting stands); on reload: ") + VerdictName(v.verdict) +
-           " (lists empty)";
-  }
-  return VerdictName(v.verdict);
-}
 
 ReportPrinter::ReportPrinter(const Report& report, const std::vector<std::string>& items, bool as_json)
     : r_(report), items_(items), json_(as_json), colour_(!as_json && StdoutIsTerminal()) {}
@@ -232,46 +175,6 @@ json ReportPrinter::MatchesJson() const {
 }
 
 json ReportPrinter::FindingsJson() const { return FindingsAsJson(r_.findings); }
-
-json FindingsAsJson(const std::vector<Finding>& findings) {
-  json out = json::array();
-  for (const Finding& f : findings) {
-    json item = {{"kind", f.kind}, {"severity", SeverityName(f.severity())}, {"key", f.key}, {"message", f.message}};
-    if (f.index) {
-      item["index"] = *f.index;
-    }
-    if (f.advice != Advice::None) {
-      item["advice"] = AdviceCode(f.advice);
-    }
-    out.push_back(item);
-  }
-  return out;
-}
-
-std::string SeverityCounts(const std::vector<Finding>& findings) {
-  std::size_t by_severity[3] = {};
-  for (const Finding& f : findings) {
-    ++by_severity[static_cast<int>(f.severity())];
-  }
-  std::string out = std::to_string(findings.size());
-  const char* separator = " (";
-  for (const Severity severity : {Severity::Error, Severity::Warning, Severity::Note}) {
-    const std::size_t n = by_severity[static_cast<int>(severity)];
-    if (n > 0) {
-      out += separator + std::to_string(n) + " " + SeverityName(severity) + (n == 1 ? "" : "s");
-      separator = ", ";
-    }
-  }
-  return findings.empty() ? out : out + ")";
-}
-
-std::string FindingText(const Finding& f, const std::function<std::string(const char*, const std::string&)>& paint) {
-  const Severity severity = f.severity();
-  const std::string label = SeverityName(severity);
-  const char* colour = severity == Severity::Error ? "31" : severity == Severity::Warning ? "33" : "36";
-  return paint(colour, label) + std::string(8 - label.size(), ' ') + Where(f) + ": " + f.message +
-         AdviceInShell(f.advice);
-}
 
 json ReportPrinter::VerdictGroupsJson() const {
   json groups = json::object();

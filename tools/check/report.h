@@ -1,5 +1,4 @@
-// What qorvelle-check prints: one report as text or as JSON, the verdicts streamed after it, and the pieces the diff
-// prints too.
+// What qorvelle-check prints for one file: its report as text or as JSON, the verdicts streamed after it.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +15,7 @@
 #include "findings.h"
 #include "load_failure.h"
 #include "matches.h"
+#include "render.h"
 #include "verdict.h"
 
 struct Report {
@@ -31,24 +31,10 @@ struct Report {
   int status = 0;
 };
 
-// A verdict for --json.
-nlohmann::json VerdictJson(const Verdict& v);
-// What decided a verdict, in a few words.
-std::string DecidedBy(const Verdict& v);
-// The verdict's name, or, for a file that fails to load, what a start and a reload do.
-std::string VerdictText(const Verdict& v);
 // What the plugin will do with the file, in a sentence for a person: it loads it
 // (with the count of warnings and notes), finds none, or cannot load it and why.
 std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& place,
                          const std::vector<Finding>& findings);
-// The findings for --json.
-nlohmann::json FindingsAsJson(const std::vector<Finding>& findings);
-// "3 (1 error, 2 warnings)".
-std::string SeverityCounts(const std::vector<Finding>& findings);
-// One finding's line: its severity (through `paint`), where it is, what it says.
-std::string FindingText(const Finding& f, const std::function<std::string(const char*, const std::string&)>& paint);
-// Text as valid UTF-8: each byte that is not shown as \xHH.
-std::string Printable(const std::string& text);
 
 // Prints a report and then each verdict as it comes, so that verdicts of a
 // stream are out before the stream ends and none is kept.
