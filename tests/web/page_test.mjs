@@ -294,6 +294,34 @@ try {
   }
   await tab.$eval('#judge', (area) => { area.value = ''; });
 
+  // What the page shows, read as a person reads it, against what the native tool prints for the same file: the
+  // caret under a parse error (a tab before it), and the list and position each finding names.
+  const readCases = [
+    { name: 'caret', config: '{\n\t"Blacklist": ["a",\n\t]\n}\n' },
+    { name: 'where', config: '{"Whitelist": ["Saddle"],\n "Blacklist": ["PrimalItemResource_Element.", "_C", ' +
+                             '"cheat giveitem \\"Blueprint\'/Game/X.X\'\\" 1 0 0"], "IgnoreList": ["", "Wood"]}' },
+  ];
+  for (const c of readCases) {
+    await tab.$eval('#config', (area, text) => { area.value = text; area.dispatchEvent(new Event('input')); }, c.config);
+    await tab.evaluate(() => { document.querySelector('#status').textContent = ''; });
+    await tab.click('#check');
+    await tab.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Checked'));
+    const read = await tab.evaluate(() => ({
+      place: (document.querySelector('#result pre.place') || { textContent: null }).textContent,
+      where: Array.from(document.querySelectorAll('#result tr.finding')).map((row) => row.cells[2].textContent),
+    }));
+    const text = nativeRun(['--config', '/in/config.json'], { '/in/config.json': c.config }).stdout.split('\n');
+    const at = text.findIndex((line) => /^ {2}line \d+: /.test(line));
+    const nativePlace = at < 0 ? null : text.slice(at, at + 2).map((line) => line.slice(2)).join('\n');
+    expect(`${c.name}: the error's line and caret as the native tool prints them`, read.place === nativePlace,
+           JSON.stringify({ page: read.place, native: nativePlace }));
+    const nativeWhere = text.map((line) => /^ {2}(?:error|warning|note) +(\S+): /.exec(line)).filter(Boolean)
+      .map((m) => m[1]);
+    expect(`${c.name}: each finding's list and position as the native tool names them`,
+           nativeWhere.length > 0 && read.where.join(' ') === nativeWhere.join(' '),
+           JSON.stringify({ page: read.where, native: nativeWhere }));
+  }
+
   // Files as editors save them, through the page's own file input and a drop: each reaches the tool as its very
   // bytes under its own name, and the page's answer is the native tool's on the same bytes.
   const base = '{"Blacklist": ["PrimalItemResource_Element."]}';
