@@ -6,6 +6,8 @@
 #include "host/export.h"
 #include "host/game_functions.h"
 
+QORVELLE_CONTRACT_BEGIN
+
 // Ownership: whoever holds an FString owns its buffer. The buffer comes from the
 // game allocator and goes back through "FMemory.Free(void*)", looked up anew at
 // every release. An FString handed to the host stays the caller's; one the host
@@ -59,3 +61,6 @@ inline void FString::Release() noexcept {
   count = 0;
   capacity = 0;
 }
+
+QORVELLE_CONTRACT_END
+QORVELLE_CONTRACT_USING

@@ -6,6 +6,8 @@
 
 #include "host/export.h"
 
+QORVELLE_CONTRACT_BEGIN
+
 // Name texts are "Class.member", functions adding their parameter types without
 // blanks. The host resolves every name; a name it cannot resolve has no fallback.
 
@@ -44,3 +46,6 @@ Fn GetGameFunction(const char* function_name) {
   std::memcpy(&fn, &address, sizeof(fn));
   return fn;
 }
+
+QORVELLE_CONTRACT_END
+QORVELLE_CONTRACT_USING

@@ -13,6 +13,8 @@
 #include "host/fstring.h"
 #include "host/game_functions.h"
 
+QORVELLE_CONTRACT_BEGIN
+
 // Game objects. The plugin only passes pointers to them along, or reaches their
 // members by name through the host, so their layout stays the game's.
 struct AController;
@@ -147,3 +149,6 @@ bool RemoveDetour(const std::string& signature, Fn detour) {
   std::memcpy(&detour_address, &detour, sizeof(detour_address));
   return AsaApi::GetHooks().RemoveDetour(signature, detour_address);
 }
+
+QORVELLE_CONTRACT_END
+QORVELLE_CONTRACT_USING

@@ -1,0 +1,34 @@
+// The hook service over the SDK's SetHook and DisableHook. A host set not to return false may throw instead:
+// that is a refusal too, and nothing of it may leave the plugin's start.
+#include <string>
+
+#include "sdk_strings.h"
+
+namespace qc = qorvelle_contract;
+
+namespace {
+
+class Hooks : public qc::AsaApi::IHooks {
+ public:
+  // The host's service as the plugin's call of GetHooks() found it.
+  ::AsaApi::IHooks* sdk_ = nullptr;
+
+  bool RemoveDetour(const std::string& signature, void* detour) override {
+    return sdk_->DisableHook(signature, detour);
+  }
+  bool InstallDetour(const std::string& signature, void* detour, void** original) override {
+    try {
+      return sdk_->SetHook(signature, detour, original);
+    } catch (...) {
+      return false;
+    }
+  }
+};
+
+}  // namespace
+
+qc::AsaApi::IHooks& qc::AsaApi::GetHooks() {
+  thread_local Hooks service;
+  service.sdk_ = &::AsaApi::GetHooks();
+  return service;
+}

@@ -1,0 +1,4 @@
+// The SDK bundles spdlog here; the double hands on the build machine's copy.
+#pragma once
+
+#include_next <spdlog/logger.h>
