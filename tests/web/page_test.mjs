@@ -200,6 +200,22 @@ try {
     expect(`at ${width} px nothing scrolls sideways`, fits.scroll <= fits.width, JSON.stringify(fits));
     await tab.screenshot({ path: path.join(work, `page-${width}x${height}.png`), fullPage: false });
   }
+  // At a phone's width no text is cut: long unbroken entry names break inside their cell, and only the boxes meant
+  // to scroll (the parse error's place, long lists) are wider inside than out.
+  await tab.setViewport({ width: 390, height: 844 });
+  const unbroken = '/Game/PrimalEarth/CoreBlueprints/Resources/PrimalItemResource_' + 'Element'.repeat(12);
+  await tab.$eval('#config', (area, text) => { area.value = text; area.dispatchEvent(new Event('input')); },
+                  JSON.stringify({ Blacklist: [unbroken, 'PrimalItemResource_Element.'] }));
+  await tab.$eval('#config-new', (area) => { area.value = ''; area.dispatchEvent(new Event('input')); });
+  await tab.evaluate(() => { document.querySelector('#status').textContent = ''; });
+  await tab.click('#check');
+  await tab.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Checked'));
+  const cut = await tab.evaluate(() => Array.from(document.querySelectorAll('#result *')).filter((node) => {
+    const style = getComputedStyle(node);
+    if (style.overflowX === 'auto' || style.overflowX === 'scroll' || node.clientWidth === 0) return false;
+    return node.scrollWidth > node.clientWidth + 1 || node.getBoundingClientRect().right > window.innerWidth + 1;
+  }).map((node) => `${node.tagName.toLowerCase()}.${node.className}: ${node.textContent.slice(0, 40)}`));
+  expect('at 390 px no text is cut', cut.length === 0, cut.slice(0, 5).join(' | '));
   await tab.setViewport({ width: 1366, height: 900 });
 
   // Many entries: entries with findings first, the rest collapsed, a filter over them, and a page of a few screens.
