@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <spdlog/sinks/null_sink.h>
@@ -20,11 +21,23 @@
 
 namespace {
 
-// One server folder per process, with the plugin logger writing nowhere.
+// One server folder per process, removed when the fuzzer exits, with the plugin logger writing nowhere.
+struct ServerDir {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qorvelle-fuzz-" + std::to_string(std::random_device{}()));
+  ServerDir() = default;
+  ServerDir(const ServerDir&) = delete;
+  ServerDir& operator=(const ServerDir&) = delete;
+  ~ServerDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
 std::filesystem::path ConfigFile() {
+  static const ServerDir server;
   static const std::filesystem::path file = [] {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("qorvelle-fuzz-" + std::to_string(std::random_device{}()));
+    const std::filesystem::path& dir = server.dir;
     std::filesystem::create_directories(dir / "ArkApi/Plugins/Qorvelle");
     standin::Reset();
     standin::SetRecording(false);
