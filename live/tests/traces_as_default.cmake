@@ -2,6 +2,7 @@
 # plugin path and the same server folder: the outputs must be the same, line for line.
 # -DHOST= -DDEFAULT= -DLIVE= -DSCRIPTS=<list> -DDEMO_SERVER= -DWORK_DIR= [-DEMULATOR=]
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../tests/e2e/script_options.cmake)
 
 function(run_traced script plugin out)
   file(REMOVE_RECURSE ${WORK_DIR}/server ${WORK_DIR}/plugin)
@@ -12,23 +13,13 @@ function(run_traced script plugin out)
   endif()
   file(COPY ${plugin} DESTINATION ${WORK_DIR}/plugin)
   get_filename_component(plugin_name ${plugin} NAME)
+  qorvelle_script_options(${script} "" "" server_name args input_file)
   set(server_dir ${WORK_DIR}/server)
-  file(STRINGS ${script} server_dir_line REGEX "^# server-dir: " ENCODING UTF-8)
-  if(server_dir_line)
-    string(REGEX REPLACE "^# server-dir: " "" server_name "${server_dir_line}")
+  if(server_name)
     set(server_dir ${WORK_DIR}/server/${server_name})
     file(MAKE_DIRECTORY ${server_dir})
   endif()
-  file(STRINGS ${script} args_line REGEX "^# args: ")
-  string(REGEX REPLACE "^# args: " "" args "${args_line}")
-  separate_arguments(args)
   list(REMOVE_ITEM args --trace)
-  set(input_file "")
-  if("-" IN_LIST args)
-    set(input_file INPUT_FILE ${script})
-  else()
-    list(APPEND args ${script})
-  endif()
   execute_process(COMMAND ${EMULATOR} ${HOST} --server-dir ${server_dir} --plugin ${WORK_DIR}/plugin/${plugin_name}
                           --trace ${args} ${input_file}
                   WORKING_DIRECTORY ${WORK_DIR}
