@@ -31,6 +31,8 @@ class Commands : public qc::AsaApi::ICommands {
 
 }  // namespace
 
+// The host's own getter at each of the plugin's calls, as the plugin calls ours; a wrapper per thread, so that
+// no two threads share the pointer it holds.
 qc::AsaApi::ICommands& qc::AsaApi::GetCommands() {
   thread_local Commands service;
   service.sdk_ = &::AsaApi::GetCommands();

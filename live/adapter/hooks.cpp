@@ -27,6 +27,8 @@ class Hooks : public qc::AsaApi::IHooks {
 
 }  // namespace
 
+// The host's own getter at each of the plugin's calls, as the plugin calls ours; a wrapper per thread, so that
+// no two threads share the pointer it holds.
 qc::AsaApi::IHooks& qc::AsaApi::GetHooks() {
   thread_local Hooks service;
   service.sdk_ = &::AsaApi::GetHooks();

@@ -44,6 +44,8 @@ class ApiUtils : public qc::AsaApi::IApiUtils {
 
 }  // namespace
 
+// The host's own getter at each of the plugin's calls, as the plugin calls ours; a wrapper per thread, so that
+// no two threads share the pointer it holds.
 qc::AsaApi::IApiUtils& qc::AsaApi::GetApiUtils() {
   thread_local ApiUtils service;
   service.sdk_ = &::AsaApi::GetApiUtils();
