@@ -200,6 +200,10 @@ try {
     expect(`at ${width} px nothing scrolls sideways`, fits.scroll <= fits.width, JSON.stringify(fits));
     await tab.screenshot({ path: path.join(work, `page-${width}x${height}.png`), fullPage: false });
   }
+  // And the answer as a phone shows it: the plain verdict at the top of the screen.
+  await tab.setViewport({ width: 390, height: 844 });
+  await tab.evaluate(() => document.querySelector('#result .plain').scrollIntoView());
+  await tab.screenshot({ path: path.join(work, 'page-390x844-result.png'), fullPage: false });
   // At a phone's width no text is cut: long unbroken entry names break inside their cell, and only the boxes meant
   // to scroll (the parse error's place, long lists) are wider inside than out.
   await tab.setViewport({ width: 390, height: 844 });
