@@ -1,10 +1,17 @@
 # Every end-to-end script, traced, through the default plugin and the live-layout one in turn, from the same
-# plugin path and the same server folder: the outputs must be the same, line for line.
-# -DHOST= -DDEFAULT= -DLIVE= -DSCRIPTS=<list> -DDEMO_SERVER= -DWORK_DIR= [-DEMULATOR=]
+# plugin path and the same server folder: the outputs must be the same, line for line. Then the SDK's two ways
+# of refusing the hook (QORVELLE_SDK_FAULT) against the stand-in's refusal in the default build, untraced (the
+# live plugin's refusal never reaches the stand-in's record): the plugin must say and do the same.
+# -DHOST= -DDEFAULT= -DLIVE= -DSCRIPTS=<list> -DREFUSED=<script> -DDEMO_SERVER= -DWORK_DIR= [-DEMULATOR=]
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../tests/e2e/script_options.cmake)
 
 function(run_traced script plugin out)
+  run_script(${script} ${plugin} --trace output)
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+function(run_script script plugin trace out)
   file(REMOVE_RECURSE ${WORK_DIR}/server ${WORK_DIR}/plugin)
   file(MAKE_DIRECTORY ${WORK_DIR}/server ${WORK_DIR}/plugin)
   get_filename_component(name ${script} NAME_WE)
@@ -21,7 +28,7 @@ function(run_traced script plugin out)
   endif()
   list(REMOVE_ITEM args --trace)
   execute_process(COMMAND ${EMULATOR} ${HOST} --server-dir ${server_dir} --plugin ${WORK_DIR}/plugin/${plugin_name}
-                          --trace ${args} ${input_file}
+                          ${trace} ${args} ${input_file}
                   WORKING_DIRECTORY ${WORK_DIR}
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
   string(REPLACE "\r\n" "\n" output "${output}")
@@ -45,5 +52,25 @@ if(failed)
   message(FATAL_ERROR "the live-layout plugin's traced output differs from the default plugin's for: ${failed}\n"
                       "(each side in ${WORK_DIR}/NAME.default.out and NAME.live.out)")
 endif()
+# The stand-in refuses in the default build; in the live one the double refuses (or throws) before the stand-in
+# is asked. The same script for both, so that its own lines are the same.
+file(READ ${REFUSED} refused_script)
+file(WRITE ${WORK_DIR}/refused_by_standin.script "fault install-fails\n${refused_script}")
+run_script(${WORK_DIR}/refused_by_standin.script ${DEFAULT} "" default_output)
+foreach(fault sethook-throws sethook-fails)
+  set(ENV{QORVELLE_SDK_FAULT} ${fault})
+  run_script(${WORK_DIR}/refused_by_standin.script ${LIVE} "" live_output)
+  unset(ENV{QORVELLE_SDK_FAULT})
+  if(NOT default_output STREQUAL live_output)
+    file(WRITE ${WORK_DIR}/${fault}.default.out "${default_output}")
+    file(WRITE ${WORK_DIR}/${fault}.live.out "${live_output}")
+    list(APPEND failed ${fault})
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "the live-layout plugin's output differs from the default plugin's for: ${failed}\n"
+                      "(each side in ${WORK_DIR}/NAME.default.out and NAME.live.out)")
+endif()
+
 list(LENGTH SCRIPTS count)
 message(STATUS "${count} scripts: the same output, traced, from both plugins")
