@@ -72,6 +72,15 @@ foreach(needed qorvelle-check.html items/asa-items.txt items/README.md docs/admi
     list(APPEND failures "${needed} is missing")
   endif()
 endforeach()
+# Every picture the guide shows travels with it.
+file(READ "${root}/docs/admin-guide.md" guide)
+string(REGEX MATCHALL "!\\[[^]]*\\]\\(([^)]+)\\)" pictures "${guide}")
+foreach(picture IN LISTS pictures)
+  string(REGEX REPLACE "^!\\[[^]]*\\]\\(([^)]+)\\)$" "\\1" target "${picture}")
+  if(NOT EXISTS "${root}/docs/${target}")
+    list(APPEND failures "the guide's picture docs/${target} is missing")
+  endif()
+endforeach()
 
 file(REMOVE_RECURSE "${unpacked}")
 if(failures)
