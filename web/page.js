@@ -40,9 +40,16 @@
   // The tool runs off the page's thread, in a worker of the same WebAssembly, so that a long check never freezes the
   // page and can be cancelled; a browser that gives a page opened from disk no worker runs it in the page instead.
   var toolSource = document.getElementById('tool-source').textContent;
+  // Before it says it is ready, the worker checks a small file once: the browser compiles WebAssembly in a quick
+  // first form and the hot code again only once it has run, so the administrator's first check would otherwise
+  // run on the slow form (a third slower for 1,000 entries). Its answer is dropped.
+  var warmUp = { argv: ['--config', 'warm-up.json', '--report', '--json'],
+                 files: { 'warm-up.json': '{"Blacklist": ["PrimalItemResource_", "Tek", "NoSuchItem_"], ' +
+                                          '"Whitelist": ["Saddle"], "IgnoreList": ["Ammo"]}' } };
   var workerMain = 'var runIn = ' + runIn.toString() + ';\n' +
     'var tool = QorvelleCheck();\n' +
-    'tool.then(function () { postMessage({ ready: true }); });\n' +
+    'tool.then(function (t) { runIn(t, ' + JSON.stringify(warmUp.argv) + ', ' + JSON.stringify(warmUp.files) + ');\n' +
+    '                         postMessage({ ready: true }); });\n' +
     'onmessage = function (event) {\n' +
     '  tool.then(function (t) { postMessage({ id: event.data.id, result: runIn(t, event.data.argv, event.data.files) }); });\n' +
     '};\n';
