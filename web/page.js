@@ -221,8 +221,7 @@
     into.appendChild(el('h2', { text: 'Your items' }));
     into.appendChild(table(['item', 'verdict', 'decided by'], report.verdicts.map(function (v) {
       // The tool's words for the verdict; for a file that fails to load the verdict is a reload's.
-      var words = v.at_start ? 'at server start: not judged (the game\'s own setting stands); on a reload: ' + v.words
-                             : v.words;
+      var words = v.at_start ? 'at server start: ' + v.at_start_words + '; on a reload: ' + v.words : v.words;
       var notes = [v.warning, v.note].filter(Boolean).join('; ');
       return el('tr', { 'class': 'judged' }, [el('td', { 'class': 'mono', text: v.path }),
                                             el('td', { 'class': 'verdict', text: words + (notes ? ' (' + notes + ')' : '') }),
@@ -273,10 +272,9 @@
     into.appendChild(el('h2', { text: 'What the edit changes' }));
     // A side that fails to load is compared as a reload after it, and said so.
     [['old', 'The first file'], ['new', 'The new file']].forEach(function (side) {
-      if (diff[side[0]].outcome === 'failed') {
-        into.appendChild(el('p', { 'class': 'plain failed', text: side[1] + ' fails to load: at a server\'s start ' +
-          'with it no item would be judged; on a reload every list is empty and every item may be ground, which is ' +
-          'what the changes below show.' }));
+      if (diff[side[0]].fails_to_load) {
+        into.appendChild(el('p', { 'class': 'plain failed', text: side[1] + ' fails to load: ' +
+          diff[side[0]].fails_to_load + ', which is what the changes below show.' }));
       }
     });
     if (diff.old.debug !== diff.new.debug) {

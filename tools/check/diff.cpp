@@ -81,11 +81,17 @@ json ChangesJson(const std::vector<EntryChange>& changes) {
   return out;
 }
 
+// What a side that fails to load means for the comparison.
+constexpr const char kFailingSideWords[] =
+    "at a server's start with it no item is judged (the game's own setting stands); on a reload every list is empty "
+    "and every item is allowed";
+
 json Side(const Loaded& loaded) {
   json side = {
       {"config", loaded.shown}, {"outcome", OutcomeName(loaded.load.outcome)}, {"debug", loaded.load.lists.debug}};
   if (loaded.Fails()) {
     side["error"] = loaded.load.failure.text;
+    side["fails_to_load"] = kFailingSideWords;
   }
   return side;
 }
@@ -115,11 +121,8 @@ void PrintJson(const DiffResult& d, const std::vector<std::string>& items) {
   std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
-// What a side that fails to load means for the comparison.
 std::string FailingSide(const Loaded& loaded, const char* which) {
-  return std::string(which) + " fails to load (" + loaded.load.failure.text +
-         "): at a server's start with it no item is judged (the game's own setting stands); on a reload every list "
-         "is empty and every item is allowed\n";
+  return std::string(which) + " fails to load (" + loaded.load.failure.text + "): " + kFailingSideWords + "\n";
 }
 
 void PrintText(const DiffResult& d, const std::vector<std::string>& items) {

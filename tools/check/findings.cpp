@@ -116,23 +116,24 @@ constexpr FindingKind kFindingKinds[] = {
 
 }  // namespace
 
-const char* AdviceCode(Advice advice) {
-  switch (advice) {
-    case Advice::ModItems: return "mod-items";
-    case Advice::SeeMatches: return "see-matches";
-    case Advice::None: break;
-  }
-  return "";
-}
+namespace {
 
-const char* AdviceInShell(Advice advice) {
-  switch (advice) {
-    case Advice::ModItems: return " (for mod items not in the catalogue, pass them with --items)";
-    case Advice::SeeMatches: return " (--matches, --report)";
-    case Advice::None: break;
-  }
-  return "";
-}
+struct AdviceWords {
+  const char* code;
+  const char* in_shell;
+};
+// In the order of Advice.
+constexpr AdviceWords kAdvice[] = {
+    {"", ""},
+    {"mod-items", " (for mod items not in the catalogue, pass them with --items)"},
+    {"see-matches", " (--matches, --report)"},
+};
+
+}  // namespace
+
+const char* AdviceCode(Advice advice) { return kAdvice[static_cast<int>(advice)].code; }
+
+const char* AdviceInShell(Advice advice) { return kAdvice[static_cast<int>(advice)].in_shell; }
 
 Severity SeverityOf(const std::string& kind) {
   for (const FindingKind& k : kFindingKinds) {

@@ -24,7 +24,7 @@ const char* SeverityName(Severity severity);
 // What to do next that differs by where the finding is read: a shell names an
 // option, the page its own controls. The JSON carries the code, the text the
 // shell's words.
-enum class Advice { None, ModItems, SeeMatches };
+enum class Advice { None, ModItems, SeeMatches };  // kAdvice in findings.cpp follows this order
 // "mod-items", "see-matches"; empty for none.
 const char* AdviceCode(Advice advice);
 // The words a shell user reads after the message, from " (" on; empty for none.

@@ -61,7 +61,6 @@ std::string Hint(const LoadFailure& failure, const std::string& bytes, std::size
   if (line.find("//") != std::string::npos || line.find("/*") != std::string::npos) {
     return "JSON has no comments: remove the // or /* */ text";
   }
-
   if (!rest.empty() && rest[0] == '\'') {
     return "JSON strings take double quotes (\"), not single ones";
   }

@@ -7,6 +7,9 @@ using nlohmann::json;
 
 namespace {
 
+// What a start does with an item when the file fails to load.
+constexpr const char kNotJudgedWords[] = "not judged (the game's own setting stands)";
+
 std::string Where(const Finding& f) {
   return f.key.empty() ? "file" : f.key + (f.index ? "[" + std::to_string(*f.index) + "]" : "");
 }
@@ -42,6 +45,7 @@ json VerdictJson(const Verdict& v) {
   }
   if (v.load_fails) {
     item["at_start"] = "not judged";
+    item["at_start_words"] = kNotJudgedWords;
     item["on_reload"] = VerdictName(v.verdict);
   }
   if (!v.warning.empty()) {
@@ -60,8 +64,7 @@ std::string DecidedBy(const Verdict& v) {
 
 std::string VerdictText(const Verdict& v) {
   if (v.load_fails) {
-    return std::string("at start: not judged (the game's own setting stands); on reload: ") + VerdictName(v.verdict) +
-           " (lists empty)";
+    return std::string("at start: ") + kNotJudgedWords + "; on reload: " + VerdictName(v.verdict) + " (lists empty)";
   }
   return VerdictName(v.verdict);
 }
@@ -81,21 +84,24 @@ json FindingsAsJson(const std::vector<Finding>& findings) {
   return out;
 }
 
-std::string SeverityCounts(const std::vector<Finding>& findings) {
+std::string SeverityTally(const std::vector<Finding>& findings, std::initializer_list<Severity> severities) {
   std::size_t by_severity[3] = {};
   for (const Finding& f : findings) {
     ++by_severity[static_cast<int>(f.severity())];
   }
-  std::string out = std::to_string(findings.size());
-  const char* separator = " (";
-  for (const Severity severity : {Severity::Error, Severity::Warning, Severity::Note}) {
+  std::string out;
+  for (const Severity severity : severities) {
     const std::size_t n = by_severity[static_cast<int>(severity)];
     if (n > 0) {
-      out += separator + std::to_string(n) + " " + SeverityName(severity) + (n == 1 ? "" : "s");
-      separator = ", ";
+      out += (out.empty() ? "" : ", ") + std::to_string(n) + " " + SeverityName(severity) + (n == 1 ? "" : "s");
     }
   }
-  return findings.empty() ? out : out + ")";
+  return out;
+}
+
+std::string SeverityCounts(const std::vector<Finding>& findings) {
+  const std::string tally = SeverityTally(findings, {Severity::Error, Severity::Warning, Severity::Note});
+  return std::to_string(findings.size()) + (tally.empty() ? "" : " (" + tally + ")");
 }
 
 std::string FindingText(const Finding& f, const std::function<std::string(const char*, const std::string&)>& paint) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ std::string VerdictText(const Verdict& v);
 
 // The findings for --json.
 nlohmann::json FindingsAsJson(const std::vector<Finding>& findings);
+// "1 error, 2 warnings": the findings of each of `severities` that has any, in that order; empty for none.
+std::string SeverityTally(const std::vector<Finding>& findings, std::initializer_list<Severity> severities);
 // "3 (1 error, 2 warnings)".
 std::string SeverityCounts(const std::vector<Finding>& findings);
 // One finding's line: its severity (through `paint`), where it is, what it says.

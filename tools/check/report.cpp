@@ -76,19 +76,8 @@ std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& 
   const auto first_part = [](const std::string& text) { return text.substr(0, text.find(':')); };
   switch (loaded.load.outcome) {
     case LoadOutcome::Loaded: {
-      std::string counts;
-      std::size_t by_severity[3] = {};
-      for (const Finding& f : findings) {
-        ++by_severity[static_cast<int>(f.severity())];
-      }
-      for (const Severity severity : {Severity::Warning, Severity::Note}) {
-        const std::size_t n = by_severity[static_cast<int>(severity)];
-        if (n > 0) {
-          counts +=
-              (counts.empty() ? " " : ", ") + std::to_string(n) + " " + SeverityName(severity) + (n == 1 ? "" : "s");
-        }
-      }
-      return "The plugin loads this file." + (counts.empty() ? std::string(" Nothing to report.") : counts + ".");
+      const std::string tally = SeverityTally(findings, {Severity::Warning, Severity::Note});
+      return "The plugin loads this file." + (tally.empty() ? std::string(" Nothing to report.") : " " + tally + ".");
     }
     case LoadOutcome::Missing:
     case LoadOutcome::Unreadable:
