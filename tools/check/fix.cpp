@@ -123,7 +123,24 @@ class Spans {
 
 std::vector<ElementSpan> ListElementSpans(const std::string& bytes) { return Spans(bytes).Read(); }
 
-std::string ApplyFixes(const std::string& bytes, const std::vector<Finding>& findings,
+namespace {
+
+// Whether the literal at `span` is the element the plugin parsed there, so that the reader above and the plugin's
+// own reading (a key given twice, say) agree on what is replaced.
+bool PluginReadsThere(const std::string& bytes, const ElementSpan& span, const nlohmann::json& document) {
+  if (!document.is_object() || !document.contains(span.list) || !document.at(span.list).is_array() ||
+      span.index >= document.at(span.list).size()) {
+    return false;
+  }
+  const nlohmann::json literal =
+      nlohmann::json::parse(bytes.begin() + static_cast<std::ptrdiff_t>(span.begin),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(span.end), nullptr, false);
+  return !literal.is_discarded() && literal == document.at(span.list).at(span.index);
+}
+
+}  // namespace
+
+std::string ApplyFixes(const std::string& bytes, const nlohmann::json& document, const std::vector<Finding>& findings,
                        std::vector<FixChange>& changes) {
   const std::vector<ElementSpan> spans = ListElementSpans(bytes);
   std::vector<std::pair<const ElementSpan*, std::string>> edits;
@@ -132,7 +149,7 @@ std::string ApplyFixes(const std::string& bytes, const std::vector<Finding>& fin
       continue;
     }
     for (const ElementSpan& span : spans) {
-      if (span.list == f.key && span.index == *f.index) {
+      if (span.list == f.key && span.index == *f.index && PluginReadsThere(bytes, span, document)) {
         const bool already = std::any_of(edits.begin(), edits.end(), [&](const auto& e) { return e.first == &span; });
         if (!already) {
           edits.emplace_back(&span, Quoted(*f.fix));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "findings.h"
 
 // Where one string element of a list stands in the file's bytes: from its opening quote to past its closing one.
@@ -29,5 +31,7 @@ struct FixChange {
 };
 
 // `bytes` with the verified fix of each finding put in place of its element's
-// literal; every other byte as it was.
-std::string ApplyFixes(const std::string& bytes, const std::vector<Finding>& findings, std::vector<FixChange>& changes);
+// literal; every other byte as it was. An element is replaced only where its
+// literal reads as the element the plugin's `document` holds there.
+std::string ApplyFixes(const std::string& bytes, const nlohmann::json& document, const std::vector<Finding>& findings,
+                       std::vector<FixChange>& changes);

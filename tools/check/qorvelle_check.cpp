@@ -269,7 +269,7 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
     return 2;
   }
   std::vector<FixChange> changes;
-  const std::string fixed = ApplyFixes(loaded.load.bytes, findings, changes);
+  const std::string fixed = ApplyFixes(loaded.load.bytes, loaded.load.document, findings, changes);
   if (as_json) {
     nlohmann::json out = {{"config", loaded.shown}, {"fixed", fixed}, {"changes", nlohmann::json::array()}};
     for (const FixChange& c : changes) {
