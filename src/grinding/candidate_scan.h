@@ -5,6 +5,16 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#define QORVELLE_SCAN_SSE2 1
+#endif
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <immintrin.h>
+// Compiled for AVX2 (with BMI1 and POPCNT) alone, called only where the processor has it.
+#define QORVELLE_SCAN_AVX2 __attribute__((target("avx2,bmi,popcnt")))
+#elif defined(_MSC_VER) && defined(_M_X64)
+#include <immintrin.h>
+#include <intrin.h>
+#define QORVELLE_SCAN_AVX2
 #endif
 
 namespace candidate_scan {
@@ -13,48 +23,146 @@ inline char16_t FoldAsciiLetter(char16_t unit) {
   return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
 }
 
-// Index of the lowest set bit of a non-zero word, without compiler intrinsics.
-inline int LowestBit(uint32_t word) {
-  static const int kDeBruijn[32] = {0,  1,  28, 2,  29, 14, 24, 3, 30, 22, 20, 15, 25, 17, 4,  8,
-                                    31, 27, 13, 23, 21, 19, 16, 7, 26, 12, 18, 6,  11, 5,  10, 9};
+// Index of the lowest set bit of a non-zero word: one instruction where the
+// compiler offers it, since one comes before every host comparison.
+inline int32_t LowestBit(uint32_t word) {
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_ctz(word);
+#elif defined(_MSC_VER)
+  unsigned long index = 0;
+  _BitScanForward(&index, word);
+  return static_cast<int32_t>(index);
+#else
+  static const int32_t kDeBruijn[32] = {0,  1,  28, 2,  29, 14, 24, 3, 30, 22, 20, 15, 25, 17, 4,  8,
+                                        31, 27, 13, 23, 21, 19, 16, 7, 26, 12, 18, 6,  11, 5,  10, 9};
   return kDeBruijn[((word & (0U - word)) * 0x077CB531U) >> 27];
+#endif
 }
+
+// The units of text[0..length) before its first zero, all of them when none is
+// zero. Reads text[0..length) only.
+inline int32_t UnitsBeforeZero(const char16_t* text, int32_t length) {
+  int32_t n = 0;
+#ifdef QORVELLE_SCAN_SSE2
+  const __m128i zero = _mm_setzero_si128();
+  const auto zeros = [&](int32_t at) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)));
+  };
+  if (length >= 8) {
+    for (; n + 8 <= length; n += 8) {
+      if (const uint32_t mask = zeros(n)) {
+        return n + LowestBit(mask) / 2;
+      }
+    }
+    // The last units in one load that overlaps units already known not zero.
+    if (n < length) {
+      const uint32_t mask = zeros(length - 8);
+      return mask != 0 ? length - 8 + LowestBit(mask) / 2 : length;
+    }
+    return n;
+  }
+#endif
+  while (n < length && text[n] != 0) {
+    ++n;
+  }
+  return n;
+}
+
+// How the scan reads the path: 16 bytes at a time (baseline x86-64), or 32
+// where the processor has AVX2. Both find the same candidates.
+enum class Width { kBaseline, kAvx2 };
+
+#ifdef QORVELLE_SCAN_AVX2
+// Thirty-two units a round from `*from` on while 32 remain; leaves `*from` at
+// the first unit not read. True when a visit returned true. `visit` is a copy
+// so that what it holds stays in registers across the host's calls.
+template <typename Visit>
+QORVELLE_SCAN_AVX2 bool Avx2Rounds(const char16_t* path, int32_t last, char16_t first, int32_t* from, Visit visit) {
+  // See the baseline's rounds below for the folding.
+  const bool letter = first >= u'A' && first <= u'Z';
+  const __m256i bit = _mm256_set1_epi16(letter ? 0x20 : 0);
+  const __m256i target = _mm256_set1_epi16(static_cast<int16_t>(letter ? first + 32 : first));
+  int32_t i = *from;
+  for (; i + 32 <= last + 1; i += 32) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(path + i));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(path + i + 16));
+    // Packing works within each 128-bit half: units 0-7, 16-23, 8-15, 24-31; put back in order.
+    const __m256i packed = _mm256_packs_epi16(_mm256_cmpeq_epi16(_mm256_or_si256(low, bit), target),
+                                              _mm256_cmpeq_epi16(_mm256_or_si256(high, bit), target));
+    for (auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(packed, 0xD8)));
+         mask != 0; mask = _blsr_u32(mask)) {
+      if (visit(i + static_cast<int32_t>(_tzcnt_u32(mask)))) {
+        return true;
+      }
+    }
+  }
+  *from = i;
+  return false;
+}
+#endif
 
 // Calls `visit(i)` for each i from 0 to `last` whose unit folds to `first` (an
 // already folded unit), in increasing order, until a call returns true; true
-// then. Reads path[0..last] only.
+// then. Reads path[0..last] only. `width` is kAvx2 only where CpuHasAvx2().
 template <typename Visit>
-bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Visit&& visit) {
+bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width width, Visit&& visit) {
   int32_t i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef QORVELLE_SCAN_AVX2
+  if (width == Width::kAvx2 && last + 1 >= 32 && Avx2Rounds(path, last, first, &i, visit)) {
+    return true;
+  }
+#else
+  static_cast<void>(width);
+#endif
+#ifdef QORVELLE_SCAN_SSE2
   // A folded unit equals `first` when the unit is `first`, or its lower-case
-  // letter when `first` is a capital: only 'a'-'z' fold.
+  // letter when `first` is a capital: only 'a'-'z' fold. For a capital, setting
+  // a unit's 0x20 bit gives that lower-case letter from exactly those two units.
   const bool letter = first >= u'A' && first <= u'Z';
-  const __m128i same = _mm_set1_epi16(static_cast<int16_t>(first));
-  const __m128i lower = _mm_set1_epi16(static_cast<int16_t>(letter ? first + 32 : first));
+  const __m128i bit = _mm_set1_epi16(letter ? 0x20 : 0);
+  const __m128i target = _mm_set1_epi16(static_cast<int16_t>(letter ? first + 32 : first));
   const auto hits = [&](int32_t at) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path + at));
-    return _mm_or_si128(_mm_cmpeq_epi16(units, same), _mm_cmpeq_epi16(units, lower));
+    return _mm_cmpeq_epi16(_mm_or_si128(units, bit), target);
   };
   // Sixteen units a round: the bytes of both halves packed into one mask, a bit a unit.
-  for (; i + 16 <= last + 1; i += 16) {
-    auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hits(i), hits(i + 8))));
-    while (mask != 0) {
-      if (visit(i + LowestBit(mask))) {
+  const auto mask16 = [&](int32_t at) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hits(at), hits(at + 8))));
+  };
+  // Visits the set bits of `mask`, `step` bits a unit, as positions from `at`.
+  const auto visit_mask = [&](uint32_t mask, int32_t at, int32_t step) {
+    for (; mask != 0; mask &= mask - 1) {
+      if (visit(at + LowestBit(mask) / step)) {
         return true;
       }
-      mask &= mask - 1;
+    }
+    return false;
+  };
+  for (; i + 16 <= last + 1; i += 16) {
+    if (visit_mask(mask16(i), i, 1)) {
+      return true;
     }
   }
-  for (; i + 8 <= last + 1; i += 8) {
-    // Two mask bits a unit; the even ones are enough.
-    auto mask = static_cast<uint32_t>(_mm_movemask_epi8(hits(i))) & 0x5555U;
-    while (mask != 0) {
-      if (visit(i + LowestBit(mask) / 2)) {
-        return true;
-      }
-      mask &= mask - 1;
+  // What is left, in one window that ends at `last` and overlaps positions
+  // already visited (their bits dropped): no unit-by-unit tail, whose branch on
+  // each unit real paths make hard to predict.
+  if (i <= last && last >= 15) {
+    const int32_t at = last - 15;
+    return visit_mask(mask16(at) & (~0U << (i - at)), at, 1);
+  }
+  // Fewer than sixteen positions in all: the same with eight units, two mask
+  // bits a unit (the even ones are enough).
+  const auto mask8 = [&](int32_t at) { return static_cast<uint32_t>(_mm_movemask_epi8(hits(at))) & 0x5555U; };
+  if (i + 8 <= last + 1) {
+    if (visit_mask(mask8(i), i, 2)) {
+      return true;
     }
+    i += 8;
+  }
+  if (i <= last && last >= 7) {
+    const int32_t at = last - 7;
+    return visit_mask(mask8(at) & (~0U << (2 * (i - at))), at, 2);
   }
 #endif
   for (; i <= last; ++i) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "grinding/candidate_scan.h"
+#include "host/cpu_features.h"
 #include "host/host_api.h"
 #include "log/plugin_log.h"
 
@@ -15,6 +16,10 @@ SettingsLock grind_settings_mutex;
 namespace {
 
 using candidate_scan::FoldAsciiLetter;
+
+// Asked once, when the plugin is loaded.
+const candidate_scan::Width kScanWidth =
+    CpuHasAvx2() ? candidate_scan::Width::kAvx2 : candidate_scan::Width::kBaseline;
 
 // The path as one byte per code unit up to its first zero, "?" for every unit of
 // 128 or more. Paths of 128 units or more get their buffer from the game
@@ -72,10 +77,7 @@ std::optional<std::size_t> FirstMatch(const std::vector<std::string>& list, cons
 
 bool EntryMatchesPath(const std::string& entry, const FString& path) {
   const FString wide(entry.c_str());
-  int32_t n = 0;
-  while (n < wide.Length() && wide.data[n] != 0) {
-    ++n;
-  }
+  const int32_t n = candidate_scan::UnitsBeforeZero(wide.data, wide.Length());
   if (n == 0) {
     return true;
   }
@@ -88,9 +90,12 @@ bool EntryMatchesPath(const std::string& entry, const FString& path) {
   // The host's comparison runs at each candidate in increasing order, as a plain
   // scan would call it; only the search for candidates is faster. A one-unit
   // entry is decided by its first unit alone.
-  return candidate_scan::ForEachCandidate(path.data, h - n, FoldAsciiLetter(wide.data[0]), [&](int32_t i) {
-    return rest == 0 || FGenericPlatformStricmp::Strnicmp(path.data + i + 1, tail, rest) == 0;
-  });
+  const char16_t* const units = path.data;
+  return candidate_scan::ForEachCandidate(units, h - n, FoldAsciiLetter(wide.data[0]), kScanWidth,
+                                          [units, tail, rest](int32_t i) {
+                                            return rest == 0 ||
+                                                   FGenericPlatformStricmp::Strnicmp(units + i + 1, tail, rest) == 0;
+                                          });
 }
 
 const char* GrindListKey(GrindList list) { return kGrindLists[static_cast<int>(list)].key; }
