@@ -259,8 +259,7 @@ void PrescribedCalls(benchmark::State& state, const std::vector<Pair>& pairs) {
 // The fastest allocation-free search of the same entry: folded in advance,
 // candidates found as the plugin finds them, the rest compared in place.
 void BestPlainSearch(benchmark::State& state, const std::vector<Pair>& pairs) {
-  const candidate_scan::Width width =
-      CpuHasAvx2() ? candidate_scan::Width::kAvx2 : candidate_scan::Width::kBaseline;
+  const candidate_scan::Width width = CpuHasAvx2() ? candidate_scan::Width::kAvx2 : candidate_scan::Width::kBaseline;
   struct Prepared {
     std::u16string entry;
     std::u16string path;
@@ -280,8 +279,8 @@ void BestPlainSearch(benchmark::State& state, const std::vector<Pair>& pairs) {
     const char16_t* path = pair.path.data();
     const char16_t* entry = pair.entry.data();
     const auto n = static_cast<int32_t>(pair.entry.size());
-    const bool found =
-        candidate_scan::ForEachCandidate(path, static_cast<int32_t>(pair.path.size()) - n, entry[0], width, [&](int32_t i) {
+    const bool found = candidate_scan::ForEachCandidate(
+        path, static_cast<int32_t>(pair.path.size()) - n, entry[0], width, [&](int32_t i) {
           for (int32_t k = 1; k < n; ++k) {
             if (candidate_scan::FoldAsciiLetter(path[i + k]) != entry[k]) {
               return false;

@@ -70,8 +70,8 @@ TEST(CandidateScanTest, VisitsThePlainCandidatesInOrderAndStopsWhereAVisitSaysSo
           visited.push_back(i);
           return visited.size() == stop + 1;
         });
-        const std::vector<int32_t> expected(plain.begin(),
-                                            plain.begin() + static_cast<std::ptrdiff_t>(std::min(stop + 1, plain.size())));
+        const std::vector<int32_t> expected(
+            plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(std::min(stop + 1, plain.size())));
         ASSERT_EQ(visited, expected);
         ASSERT_EQ(found, stop < plain.size());
       }
@@ -113,7 +113,7 @@ TEST(CandidateScanTest, UnitsBeforeZeroCountsToTheFirstZeroOrTheWhole) {
       text[static_cast<std::size_t>(c.zero_at)] = 0;
       // A second zero later must not count.
       if (c.zero_at + 3 < c.length) {
-        text[static_cast<std::size_t>(c.zero_at + 3)] = 0;
+        text[static_cast<std::size_t>(c.zero_at) + 3] = 0;
       }
     }
     text.append(8, u'\0');  // past the length: never read as the text's

@@ -49,7 +49,16 @@ inline int32_t UnitsBeforeZero(const char16_t* text, int32_t length) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)));
   };
-  if (length >= 8) {
+  if (length >= 8 && length <= 16) {
+    // Most entries: the first eight units and the last eight, one branch.
+    const uint32_t head = zeros(0);
+    const uint32_t tail = zeros(length - 8);
+    if ((head | tail) == 0) {
+      return length;
+    }
+    return head != 0 ? LowestBit(head) / 2 : length - 8 + LowestBit(tail) / 2;
+  }
+  if (length > 16) {
     for (; n + 8 <= length; n += 8) {
       if (const uint32_t mask = zeros(n)) {
         return n + LowestBit(mask) / 2;
@@ -74,30 +83,48 @@ inline int32_t UnitsBeforeZero(const char16_t* text, int32_t length) {
 enum class Width { kBaseline, kAvx2 };
 
 #ifdef QORVELLE_SCAN_AVX2
-// Thirty-two units a round from `*from` on while 32 remain; leaves `*from` at
-// the first unit not read. True when a visit returned true. `visit` is a copy
-// so that what it holds stays in registers across the host's calls.
+// A bit for each of the 32 units at `units` that equals `target` once `bit` is set in it.
+QORVELLE_SCAN_AVX2 inline uint32_t Mask32(const char16_t* units, __m256i bit, __m256i target) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 16));
+  // Packing works within each 128-bit half: units 0-7, 16-23, 8-15, 24-31; put back in order.
+  const __m256i packed = _mm256_packs_epi16(_mm256_cmpeq_epi16(_mm256_or_si256(low, bit), target),
+                                            _mm256_cmpeq_epi16(_mm256_or_si256(high, bit), target));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(packed, 0xD8)));
+}
+
+// Visits the set bits of `mask` as positions from `at`, lowest first.
 template <typename Visit>
-QORVELLE_SCAN_AVX2 bool Avx2Rounds(const char16_t* path, int32_t last, char16_t first, int32_t* from, Visit visit) {
+QORVELLE_SCAN_AVX2 bool VisitBits(uint32_t mask, int32_t at, Visit& visit) {
+  for (; mask != 0; mask = _blsr_u32(mask)) {
+    if (visit(at + static_cast<int32_t>(_tzcnt_u32(mask)))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The whole scan of a path of 32 start positions or more, thirty-two units a
+// round. `visit` is a copy so that what it holds stays in registers across the
+// host's calls.
+template <typename Visit>
+QORVELLE_SCAN_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, char16_t first, Visit visit) {
   // See the baseline's rounds below for the folding.
   const bool letter = first >= u'A' && first <= u'Z';
   const __m256i bit = _mm256_set1_epi16(letter ? 0x20 : 0);
   const __m256i target = _mm256_set1_epi16(static_cast<int16_t>(letter ? first + 32 : first));
-  int32_t i = *from;
+  int32_t i = 0;
   for (; i + 32 <= last + 1; i += 32) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(path + i));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(path + i + 16));
-    // Packing works within each 128-bit half: units 0-7, 16-23, 8-15, 24-31; put back in order.
-    const __m256i packed = _mm256_packs_epi16(_mm256_cmpeq_epi16(_mm256_or_si256(low, bit), target),
-                                              _mm256_cmpeq_epi16(_mm256_or_si256(high, bit), target));
-    for (auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(packed, 0xD8)));
-         mask != 0; mask = _blsr_u32(mask)) {
-      if (visit(i + static_cast<int32_t>(_tzcnt_u32(mask)))) {
-        return true;
-      }
+    if (VisitBits(Mask32(path + i, bit, target), i, visit)) {
+      return true;
     }
   }
-  *from = i;
+  // What is left, in one window that ends at `last` and overlaps positions
+  // already visited (their bits dropped): no narrower rounds, and no
+  // unit-by-unit tail, whose branch on each unit real paths make hard to predict.
+  if (const int32_t at = last - 31; i <= last && i > at) {
+    return VisitBits(Mask32(path + at, bit, target) & (~0U << (i - at)), at, visit);
+  }
   return false;
 }
 #endif
@@ -109,8 +136,8 @@ template <typename Visit>
 bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width width, Visit&& visit) {
   int32_t i = 0;
 #ifdef QORVELLE_SCAN_AVX2
-  if (width == Width::kAvx2 && last + 1 >= 32 && Avx2Rounds(path, last, first, &i, visit)) {
-    return true;
+  if (width == Width::kAvx2 && last + 1 >= 32) {
+    return Avx2Scan(path, last, first, visit);
   }
 #else
   static_cast<void>(width);
@@ -147,8 +174,7 @@ bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width 
   // What is left, in one window that ends at `last` and overlaps positions
   // already visited (their bits dropped): no unit-by-unit tail, whose branch on
   // each unit real paths make hard to predict.
-  if (i <= last && last >= 15) {
-    const int32_t at = last - 15;
+  if (const int32_t at = last - 15; i <= last && at >= 0 && i > at) {
     return visit_mask(mask16(at) & (~0U << (i - at)), at, 1);
   }
   // Fewer than sixteen positions in all: the same with eight units, two mask
@@ -160,8 +186,7 @@ bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width 
     }
     i += 8;
   }
-  if (i <= last && last >= 7) {
-    const int32_t at = last - 7;
+  if (const int32_t at = last - 7; i <= last && at >= 0 && i > at) {
     return visit_mask(mask8(at) & (~0U << (2 * (i - at))), at, 2);
   }
 #endif

@@ -18,8 +18,7 @@ namespace {
 using candidate_scan::FoldAsciiLetter;
 
 // Asked once, when the plugin is loaded.
-const candidate_scan::Width kScanWidth =
-    CpuHasAvx2() ? candidate_scan::Width::kAvx2 : candidate_scan::Width::kBaseline;
+const candidate_scan::Width kScanWidth = CpuHasAvx2() ? candidate_scan::Width::kAvx2 : candidate_scan::Width::kBaseline;
 
 // The path as one byte per code unit up to its first zero, "?" for every unit of
 // 128 or more. Paths of 128 units or more get their buffer from the game
@@ -91,11 +90,10 @@ bool EntryMatchesPath(const std::string& entry, const FString& path) {
   // scan would call it; only the search for candidates is faster. A one-unit
   // entry is decided by its first unit alone.
   const char16_t* const units = path.data;
-  return candidate_scan::ForEachCandidate(units, h - n, FoldAsciiLetter(wide.data[0]), kScanWidth,
-                                          [units, tail, rest](int32_t i) {
-                                            return rest == 0 ||
-                                                   FGenericPlatformStricmp::Strnicmp(units + i + 1, tail, rest) == 0;
-                                          });
+  return candidate_scan::ForEachCandidate(
+      units, h - n, FoldAsciiLetter(wide.data[0]), kScanWidth, [units, tail, rest](int32_t i) {
+        return rest == 0 || FGenericPlatformStricmp::Strnicmp(units + i + 1, tail, rest) == 0;
+      });
 }
 
 const char* GrindListKey(GrindList list) { return kGrindLists[static_cast<int>(list)].key; }

@@ -2,8 +2,8 @@
 #include "host/cpu_features.h"
 
 #if defined(_MSC_VER) && !defined(__clang__) && defined(_M_X64)
-#include <intrin.h>
 #include <immintrin.h>
+#include <intrin.h>
 #endif
 
 bool CpuHasAvx2() {
