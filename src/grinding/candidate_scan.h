@@ -95,18 +95,17 @@ QORVELLE_SCAN_AVX2 inline uint32_t Mask32(const char16_t* units, __m256i bit, __
 
 // Visits the set bits of `mask` as positions from `at`, lowest first.
 template <typename Visit>
-QORVELLE_SCAN_AVX2 bool VisitBits(uint32_t mask, int32_t at, Visit& visit) {
-  for (; mask != 0; mask = _blsr_u32(mask)) {
-    if (visit(at + static_cast<int32_t>(_tzcnt_u32(mask)))) {
+QORVELLE_SCAN_AVX2 bool VisitBits(uint64_t mask, int32_t at, Visit& visit) {
+  for (; mask != 0; mask = _blsr_u64(mask)) {
+    if (visit(at + static_cast<int32_t>(_tzcnt_u64(mask)))) {
       return true;
     }
   }
   return false;
 }
 
-// The whole scan of a path of 32 start positions or more, thirty-two units a
-// round. `visit` is a copy so that what it holds stays in registers across the
-// host's calls.
+// The whole scan of a path of 32 start positions or more. `visit` is a copy so that what it holds stays in registers
+// across the host's calls.
 template <typename Visit>
 QORVELLE_SCAN_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, char16_t first, Visit visit) {
   // See the baseline's rounds below for the folding.
@@ -114,10 +113,19 @@ QORVELLE_SCAN_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, char16_t fi
   const __m256i bit = _mm256_set1_epi16(letter ? 0x20 : 0);
   const __m256i target = _mm256_set1_epi16(static_cast<int16_t>(letter ? first + 32 : first));
   int32_t i = 0;
-  for (; i + 32 <= last + 1; i += 32) {
+  // Sixty-four units a round: on real paths nearly every round has a
+  // candidate, so that the branch on it is predicted.
+  for (; i + 64 <= last + 1; i += 64) {
+    const uint64_t mask = Mask32(path + i, bit, target) | (uint64_t{Mask32(path + i + 32, bit, target)} << 32);
+    if (VisitBits(mask, i, visit)) {
+      return true;
+    }
+  }
+  if (i + 32 <= last + 1) {
     if (VisitBits(Mask32(path + i, bit, target), i, visit)) {
       return true;
     }
+    i += 32;
   }
   // What is left, in one window that ends at `last` and overlaps positions
   // already visited (their bits dropped): no narrower rounds, and no
