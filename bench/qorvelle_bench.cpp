@@ -459,17 +459,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("%-58s %10.2f %8s\n", label.c_str(), x / y, target);
       }
     };
-    ratio("BM_Bypass / BM_ForwarderFloor", "BM_Bypass", "BM_ForwarderFloor", "<= 1.5");
+    ratio("BM_Bypass / BM_ForwarderFloor", "BM_Bypass", "BM_ForwarderFloor", "<= 1.2");
     for (const char* kind : {"BM_NoOwner", "BM_Engram", "BM_Blueprint"}) {
       ratio(std::string(kind) + " / BM_ForwarderFloor", kind, "BM_ForwarderFloor", "");
     }
     for (const char* length : {"40", "100", "300"}) {
       const std::string l = length;
       ratio("BM_EntryTest/" + l + " / BM_PrescribedCallsFloor/" + l, "BM_EntryTest/" + l,
-            "BM_PrescribedCallsFloor/" + l, "<= 1.5");
+            "BM_PrescribedCallsFloor/" + l, "<= 1.3");
       ratio("BM_EntryTest/" + l + " / BM_BestPlainSearch/" + l, "BM_EntryTest/" + l, "BM_BestPlainSearch/" + l, "");
       ratio("  worst case: EntryTest / PrescribedCallsFloor, " + l, "BM_EntryTestWorstCase/" + l,
-            "BM_PrescribedCallsFloorWorstCase/" + l, "");
+            "BM_PrescribedCallsFloorWorstCase/" + l, "<= 1.1");
     }
     for (const char* entries : {"10", "1000", "100000"}) {
       const std::string n = entries;
