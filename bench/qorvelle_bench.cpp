@@ -20,7 +20,6 @@
 #include "grinding/add_item_detour.h"
 #include "grinding/candidate_scan.h"
 #include "grinding/grind_rules.h"
-#include "host/cpu_features.h"
 #include "log/plugin_log.h"
 #include "settings/settings_loader.h"
 #include "standin.h"
@@ -259,7 +258,7 @@ void PrescribedCalls(benchmark::State& state, const std::vector<Pair>& pairs) {
 // The fastest allocation-free search of the same entry: folded in advance,
 // candidates found as the plugin finds them, the rest compared in place.
 void BestPlainSearch(benchmark::State& state, const std::vector<Pair>& pairs) {
-  const candidate_scan::Width width = CpuHasAvx2() ? candidate_scan::Width::kAvx2 : candidate_scan::Width::kBaseline;
+  const candidate_scan::Width width = candidate_scan::FastestWidth();
   struct Prepared {
     std::u16string entry;
     std::u16string path;

@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
+#include "host/cpu_features.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define QORVELLE_SCAN_SSE2 1
 #endif
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <immintrin.h>
-// Compiled for AVX2 (with BMI1 and POPCNT) alone, called only where the processor has it.
-#define QORVELLE_SCAN_AVX2 __attribute__((target("avx2,bmi,popcnt")))
+// Compiled for AVX2 (with BMI1) alone, called only where the processor has it.
+#define QORVELLE_SCAN_AVX2 __attribute__((target("avx2,bmi")))
 #elif defined(_MSC_VER) && defined(_M_X64)
 #include <immintrin.h>
 #include <intrin.h>
@@ -36,6 +38,19 @@ inline int32_t LowestBit(uint32_t word) {
   static const int32_t kDeBruijn[32] = {0,  1,  28, 2,  29, 14, 24, 3, 30, 22, 20, 15, 25, 17, 4,  8,
                                         31, 27, 13, 23, 21, 19, 16, 7, 26, 12, 18, 6,  11, 5,  10, 9};
   return kDeBruijn[((word & (0U - word)) * 0x077CB531U) >> 27];
+#endif
+}
+
+inline int32_t LowestBit(uint64_t word) {
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_ctzll(word);
+#elif defined(_MSC_VER) && defined(_M_X64)
+  unsigned long index = 0;
+  _BitScanForward64(&index, word);
+  return static_cast<int32_t>(index);
+#else
+  const auto low = static_cast<uint32_t>(word);
+  return low != 0 ? LowestBit(low) : 32 + LowestBit(static_cast<uint32_t>(word >> 32));
 #endif
 }
 
@@ -82,6 +97,34 @@ inline int32_t UnitsBeforeZero(const char16_t* text, int32_t length) {
 // where the processor has AVX2. Both find the same candidates.
 enum class Width { kBaseline, kAvx2 };
 
+// The widest this processor runs.
+inline Width FastestWidth() { return CpuHasAvx2() ? Width::kAvx2 : Width::kBaseline; }
+
+// A folded unit equals `first` (already folded) when the unit is `first`, or
+// its lower-case letter when `first` is a capital: only 'a'-'z' fold. For a
+// capital, setting a unit's 0x20 bit gives that lower-case letter from exactly
+// those two units; any other `first` is compared as it is.
+struct FirstUnitTest {
+  int16_t bit;     // set in each unit
+  int16_t target;  // then compared with
+};
+inline FirstUnitTest TestFor(char16_t first) {
+  const bool letter = first >= u'A' && first <= u'Z';
+  return {static_cast<int16_t>(letter ? 0x20 : 0), static_cast<int16_t>(letter ? first + 32 : first)};
+}
+
+// Visits the set bits of `mask` as positions from `at`, `1 << shift` bits a
+// unit, lowest first; true when a visit returned true.
+template <typename Visit>
+bool VisitBits(uint64_t mask, int32_t at, int32_t shift, Visit& visit) {
+  for (; mask != 0; mask &= mask - 1) {
+    if (visit(at + (LowestBit(mask) >> shift))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 #ifdef QORVELLE_SCAN_AVX2
 // A bit for each of the 32 units at `units` that equals `target` once `bit` is set in it.
 QORVELLE_SCAN_AVX2 inline uint32_t Mask32(const char16_t* units, __m256i bit, __m256i target) {
@@ -93,36 +136,23 @@ QORVELLE_SCAN_AVX2 inline uint32_t Mask32(const char16_t* units, __m256i bit, __
   return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(packed, 0xD8)));
 }
 
-// Visits the set bits of `mask` as positions from `at`, lowest first.
-template <typename Visit>
-QORVELLE_SCAN_AVX2 bool VisitBits(uint64_t mask, int32_t at, Visit& visit) {
-  for (; mask != 0; mask = _blsr_u64(mask)) {
-    if (visit(at + static_cast<int32_t>(_tzcnt_u64(mask)))) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The whole scan of a path of 32 start positions or more. `visit` is a copy so that what it holds stays in registers
 // across the host's calls.
 template <typename Visit>
-QORVELLE_SCAN_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, char16_t first, Visit visit) {
-  // See the baseline's rounds below for the folding.
-  const bool letter = first >= u'A' && first <= u'Z';
-  const __m256i bit = _mm256_set1_epi16(letter ? 0x20 : 0);
-  const __m256i target = _mm256_set1_epi16(static_cast<int16_t>(letter ? first + 32 : first));
+QORVELLE_SCAN_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, FirstUnitTest test, Visit visit) {
+  const __m256i bit = _mm256_set1_epi16(test.bit);
+  const __m256i target = _mm256_set1_epi16(test.target);
   int32_t i = 0;
   // Sixty-four units a round: on real paths nearly every round has a
   // candidate, so that the branch on it is predicted.
   for (; i + 64 <= last + 1; i += 64) {
     const uint64_t mask = Mask32(path + i, bit, target) | (uint64_t{Mask32(path + i + 32, bit, target)} << 32);
-    if (VisitBits(mask, i, visit)) {
+    if (VisitBits(mask, i, 0, visit)) {
       return true;
     }
   }
   if (i + 32 <= last + 1) {
-    if (VisitBits(Mask32(path + i, bit, target), i, visit)) {
+    if (VisitBits(Mask32(path + i, bit, target), i, 0, visit)) {
       return true;
     }
     i += 32;
@@ -131,7 +161,7 @@ QORVELLE_SCAN_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, char16_t fi
   // already visited (their bits dropped): no narrower rounds, and no
   // unit-by-unit tail, whose branch on each unit real paths make hard to predict.
   if (const int32_t at = last - 31; i <= last && i > at) {
-    return VisitBits(Mask32(path + at, bit, target) & (~0U << (i - at)), at, visit);
+    return VisitBits(Mask32(path + at, bit, target) & (~0U << (i - at)), at, 0, visit);
   }
   return false;
 }
@@ -143,20 +173,17 @@ QORVELLE_SCAN_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, char16_t fi
 template <typename Visit>
 bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width width, Visit&& visit) {
   int32_t i = 0;
+  const FirstUnitTest test = TestFor(first);
 #ifdef QORVELLE_SCAN_AVX2
   if (width == Width::kAvx2 && last + 1 >= 32) {
-    return Avx2Scan(path, last, first, visit);
+    return Avx2Scan(path, last, test, visit);
   }
 #else
   static_cast<void>(width);
 #endif
 #ifdef QORVELLE_SCAN_SSE2
-  // A folded unit equals `first` when the unit is `first`, or its lower-case
-  // letter when `first` is a capital: only 'a'-'z' fold. For a capital, setting
-  // a unit's 0x20 bit gives that lower-case letter from exactly those two units.
-  const bool letter = first >= u'A' && first <= u'Z';
-  const __m128i bit = _mm_set1_epi16(letter ? 0x20 : 0);
-  const __m128i target = _mm_set1_epi16(static_cast<int16_t>(letter ? first + 32 : first));
+  const __m128i bit = _mm_set1_epi16(test.bit);
+  const __m128i target = _mm_set1_epi16(test.target);
   const auto hits = [&](int32_t at) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path + at));
     return _mm_cmpeq_epi16(_mm_or_si128(units, bit), target);
@@ -165,17 +192,8 @@ bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width 
   const auto mask16 = [&](int32_t at) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hits(at), hits(at + 8))));
   };
-  // Visits the set bits of `mask`, `step` bits a unit, as positions from `at`.
-  const auto visit_mask = [&](uint32_t mask, int32_t at, int32_t step) {
-    for (; mask != 0; mask &= mask - 1) {
-      if (visit(at + LowestBit(mask) / step)) {
-        return true;
-      }
-    }
-    return false;
-  };
   for (; i + 16 <= last + 1; i += 16) {
-    if (visit_mask(mask16(i), i, 1)) {
+    if (VisitBits(mask16(i), i, 0, visit)) {
       return true;
     }
   }
@@ -183,19 +201,19 @@ bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width 
   // already visited (their bits dropped): no unit-by-unit tail, whose branch on
   // each unit real paths make hard to predict.
   if (const int32_t at = last - 15; i <= last && at >= 0 && i > at) {
-    return visit_mask(mask16(at) & (~0U << (i - at)), at, 1);
+    return VisitBits(mask16(at) & (~0U << (i - at)), at, 0, visit);
   }
   // Fewer than sixteen positions in all: the same with eight units, two mask
   // bits a unit (the even ones are enough).
   const auto mask8 = [&](int32_t at) { return static_cast<uint32_t>(_mm_movemask_epi8(hits(at))) & 0x5555U; };
   if (i + 8 <= last + 1) {
-    if (visit_mask(mask8(i), i, 2)) {
+    if (VisitBits(mask8(i), i, 1, visit)) {
       return true;
     }
     i += 8;
   }
   if (const int32_t at = last - 7; i <= last && at >= 0 && i > at) {
-    return visit_mask(mask8(at) & (~0U << (2 * (i - at))), at, 2);
+    return VisitBits(mask8(at) & (~0U << (2 * (i - at))), at, 1, visit);
   }
 #endif
   for (; i <= last; ++i) {

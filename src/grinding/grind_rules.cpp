@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "grinding/candidate_scan.h"
-#include "host/cpu_features.h"
 #include "host/host_api.h"
 #include "log/plugin_log.h"
 
@@ -18,7 +17,7 @@ namespace {
 using candidate_scan::FoldAsciiLetter;
 
 // Asked once, when the plugin is loaded.
-const candidate_scan::Width kScanWidth = CpuHasAvx2() ? candidate_scan::Width::kAvx2 : candidate_scan::Width::kBaseline;
+const candidate_scan::Width kScanWidth = candidate_scan::FastestWidth();
 
 // The path as one byte per code unit up to its first zero, "?" for every unit of
 // 128 or more. Paths of 128 units or more get their buffer from the game

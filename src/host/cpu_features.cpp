@@ -10,8 +10,7 @@ bool CpuHasAvx2() {
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
   // GCC's and Clang's probe checks the system's support of the wide registers too.
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0 &&
-         __builtin_cpu_supports("popcnt") != 0;
+  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0;
 #elif defined(_MSC_VER) && defined(_M_X64)
   int regs[4] = {};
   __cpuid(regs, 0);
@@ -21,9 +20,8 @@ bool CpuHasAvx2() {
   __cpuid(regs, 1);
   const bool osxsave = (regs[2] & (1 << 27)) != 0;
   const bool avx = (regs[2] & (1 << 28)) != 0;
-  const bool popcnt = (regs[2] & (1 << 23)) != 0;
   // Both SSE and AVX register state saved by the system.
-  if (!osxsave || !avx || !popcnt || (_xgetbv(0) & 0x6) != 0x6) {
+  if (!osxsave || !avx || (_xgetbv(0) & 0x6) != 0x6) {
     return false;
   }
   __cpuidex(regs, 7, 0);
