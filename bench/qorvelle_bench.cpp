@@ -23,6 +23,7 @@
 #include "log/plugin_log.h"
 #include "settings/settings_loader.h"
 #include "standin.h"
+#include "utf8_path.h"
 
 #ifndef QORVELLE_ITEMS_FILE
 #error "QORVELLE_ITEMS_FILE names the real item paths the benchmark takes its paths and entries from"
@@ -395,7 +396,7 @@ std::filesystem::path ServerWithEntries(std::size_t entries) {
 
 void BM_LoadSettings(benchmark::State& state) {
   SetUpHost();
-  standin::SetCurrentDir(ServerWithEntries(static_cast<std::size_t>(state.range(0))).generic_u8string());
+  standin::SetCurrentDir(GenericUtf8(ServerWithEntries(static_cast<std::size_t>(state.range(0)))));
   for (auto _ : state) {
     LoadSettings();
   }

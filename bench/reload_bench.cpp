@@ -17,6 +17,7 @@
 #include "log/plugin_log.h"
 #include "settings/settings_loader.h"
 #include "standin.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int main() {
               "max ms", "hold p50 us", "hold max us", "adds/s");
   for (const std::size_t entries : {10U, 1000U, 100000U}) {
     const std::filesystem::path dir = ServerWithEntries(entries);
-    standin::SetCurrentDir(dir.generic_u8string());
+    standin::SetCurrentDir(GenericUtf8(dir));
     const int reloads = entries >= 100000 ? 40 : 300;
     const double parse_ms = MedianParseMs(dir / "ArkApi/Plugins/Qorvelle/config.json", entries >= 100000 ? 9 : 51);
     for (const int adders : {0, 1, 4, 8}) {

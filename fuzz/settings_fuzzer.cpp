@@ -18,6 +18,7 @@
 #include "log/plugin_log.h"
 #include "settings/settings_loader.h"
 #include "standin.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::filesystem::path ConfigFile() {
     std::filesystem::create_directories(dir / "ArkApi/Plugins/Qorvelle");
     standin::Reset();
     standin::SetRecording(false);
-    standin::SetCurrentDir(dir.generic_u8string());
+    standin::SetCurrentDir(GenericUtf8(dir));
     standin::LogSinks().push_back(std::make_shared<spdlog::sinks::null_sink_mt>());
     CreatePluginLog();
     return dir / "ArkApi/Plugins/Qorvelle/config.json";

@@ -12,6 +12,7 @@
 #include "grinding/grind_rules.h"
 #include "plugin_fixture.h"
 #include "settings/reload_commands.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(HostFaultsTest, ResetClearsEveryFault) {
   for (const standin::FaultInfo& row : standin::FaultTable()) {
     EXPECT_FALSE(standin::FaultOn(row.fault)) << row.word;
   }
-  standin::SetCurrentDir(ServerDir().generic_u8string());
+  standin::SetCurrentDir(GenericUtf8(ServerDir()));
   standin::LogSinks().push_back(sink_);
   Plugin_Init();
   EXPECT_TRUE(standin::DetourInstalled());

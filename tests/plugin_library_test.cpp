@@ -6,6 +6,7 @@
 
 #include "plugin_loader.h"
 #include "standin.h"
+#include "utf8_path.h"
 
 #ifndef QORVELLE_PLUGIN_FILE
 #error "QORVELLE_PLUGIN_FILE names the built plugin library"
@@ -26,8 +27,8 @@ TEST(PluginLibraryTest, ConsoleReplyNamesThePluginsOwnFile) {
   plugin.unload();
 
   ASSERT_EQ(standin::MessengerPaths().size(), 1U);
-  const std::filesystem::path reported = std::filesystem::u8path(standin::ToUtf8(standin::MessengerPaths()[0]));
-  EXPECT_TRUE(std::filesystem::equivalent(reported, std::filesystem::u8path(library))) << reported;
+  const std::filesystem::path reported = PathFromUtf8(standin::ToUtf8(standin::MessengerPaths()[0]));
+  EXPECT_TRUE(std::filesystem::equivalent(reported, PathFromUtf8(library))) << reported;
   EXPECT_EQ(standin::AllocatorReport(), "");
 }
 

@@ -9,6 +9,7 @@
 #include "grinding/grind_rules.h"
 #include "plugin_fixture.h"
 #include "settings/reload_commands.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(ReloadCommandsTest, ConsoleAnswersInGreenOrRed) {
     standin::Reset();
     SetReloadCommands(true);
     standin::LogSinks().push_back(sink_);
-    standin::SetCurrentDir(ServerDir().generic_u8string());
+    standin::SetCurrentDir(GenericUtf8(ServerDir()));
     std::filesystem::remove_all(ConfigPath());
     if (c.file != nullptr) {
       WriteConfig(c.file);
@@ -108,7 +109,7 @@ TEST_F(ReloadCommandsTest, ConsoleWithoutPlayerReloadsAndSendsNothing) {
     EXPECT_FALSE(standin::MessengerHeld());
     standin::Reset();
     SetReloadCommands(true);
-    standin::SetCurrentDir(ServerDir().generic_u8string());
+    standin::SetCurrentDir(GenericUtf8(ServerDir()));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "open_handles.h"
 #include "plugin_fixture.h"
 #include "settings/settings_loader.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(SettingsLoaderPosixTest, ThereButNoFileToRead) {
 
 // A name longer than the system takes is there for all anyone can tell: it cannot be read, it is not missing.
 TEST_F(SettingsLoaderPosixTest, NameTooLongCannotBeRead) {
-  standin::SetCurrentDir((ServerDir() / std::string(300, 'a')).generic_u8string());
+  standin::SetCurrentDir(GenericUtf8(ServerDir() / std::string(300, 'a')));
   EXPECT_NO_THROW(LoadSettings());
   EXPECT_EQ(sink_->Messages(),
             Lists{"warning: Qorvelle config file cannot be read (File name too long). Using default settings."});

@@ -19,6 +19,7 @@
 #include "open_handles.h"
 #include "plugin_fixture.h"
 #include "settings/settings_loader.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(SettingsLoaderTest, LooksBelowTheHostsCurrentDirectoryEveryTime) {
   const std::filesystem::path other = ServerDir() / "other";
   std::filesystem::create_directories(other / "ArkApi/Plugins/Qorvelle");
   std::ofstream(other / "ArkApi/Plugins/Qorvelle/config.json") << R"({"Blacklist": ["there"]})";
-  standin::SetCurrentDir(other.generic_u8string());
+  standin::SetCurrentDir(GenericUtf8(other));
   EXPECT_EQ(Load(), std::nullopt);
   EXPECT_EQ(grind_settings.blacklist, Lists{"there"});
   EXPECT_EQ(CallsSince(0, {"GetCurrentDir"}).size(), 2U);
@@ -180,7 +181,7 @@ TEST_F(SettingsLoaderTest, FolderNamesWithNonAsciiLettersInEitherEncoding) {
   } folders[] = {{"LatinInAnsiCodePage", "Ascend\xC3\xA9"},
                  {"CyrillicOutsideIt", "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB5\xD1\x80"}};
   for (const auto& folder : folders) {
-    const std::filesystem::path dir = ServerDir() / std::filesystem::u8path(folder.folder);
+    const std::filesystem::path dir = ServerDir() / PathFromUtf8(folder.folder);
     std::filesystem::create_directories(dir / "ArkApi/Plugins/Qorvelle");
     std::ofstream(dir / "ArkApi/Plugins/Qorvelle/config.json") << R"({"Blacklist": ["found"]})";
     for (const standin::DirEncoding encoding : {standin::DirEncoding::Ansi, standin::DirEncoding::Utf8}) {
@@ -201,7 +202,7 @@ TEST_F(SettingsLoaderTest, FolderNamesWithNonAsciiLettersInEitherEncoding) {
 TEST_F(SettingsLoaderTest, HostTextThatNamesNoFolderIsNotFound) {
   for (const char* bytes : {"\xE9\xFF", "\xFF", "\xC0\xAF", "\xED\xA0\x80", "?", "\x81\x8D\x8F\x90\x9D"}) {
     SCOPED_TRACE(bytes);
-    standin::SetCurrentDir(ServerDir().generic_u8string() + "/" + bytes);
+    standin::SetCurrentDir(GenericUtf8(ServerDir()) + "/" + bytes);
     const std::size_t lines = sink_->Lines().size();
     grind_settings.blacklist = {"old"};
     EXPECT_EQ(Load(), std::nullopt);

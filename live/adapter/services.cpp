@@ -14,7 +14,7 @@ namespace {
 
 class Messenger : public qc::AsaApi::PluginMessenger {
  public:
-  explicit Messenger(std::shared_ptr<::AsaApi::MessagingManager> manager) : manager_(std::move(manager)) {}
+  explicit Messenger(std::shared_ptr<::MessagingManager> manager) : manager_(std::move(manager)) {}
   // The SDK formats its pattern with fmt: our text goes in as the argument of "{}", so a brace in it (a parse
   // error's "expected '}'") is shown, not taken as a format.
   void SendColoredMessage(qc::APlayerController* player, const qc::MessageColor& color,
@@ -25,7 +25,7 @@ class Messenger : public qc::AsaApi::PluginMessenger {
   }
 
  private:
-  std::shared_ptr<::AsaApi::MessagingManager> manager_;
+  std::shared_ptr<::MessagingManager> manager_;
 };
 
 class ApiUtils : public qc::AsaApi::IApiUtils {
@@ -34,7 +34,7 @@ class ApiUtils : public qc::AsaApi::IApiUtils {
   ::AsaApi::IApiUtils* sdk_ = nullptr;
 
   std::shared_ptr<qc::AsaApi::PluginMessenger> GetPluginMessenger(const qc::FString& /*module_path*/) override {
-    std::shared_ptr<::AsaApi::MessagingManager> manager = sdk_->GetMessagingManager();
+    std::shared_ptr<::MessagingManager> manager = sdk_->GetMessagingManager();
     if (manager == nullptr) {
       return nullptr;
     }

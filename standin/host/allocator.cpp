@@ -47,7 +47,12 @@ void AddViolation(State& state, std::string violation) {
 
 }  // namespace
 
-std::string BlockName(uint64_t id) { return "#" + std::to_string(id); }
+std::string BlockName(uint64_t id) {
+  // Appended, not "#" + string: GCC 12's -Wrestrict misreads that form's inlined insert in C++20.
+  std::string name = "#";
+  name += std::to_string(id);
+  return name;
+}
 
 void* Allocate(uint64_t size, uint64_t* id_out) {
   const auto bytes = static_cast<std::size_t>(size);

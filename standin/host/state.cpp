@@ -1,5 +1,6 @@
 // The stand-in's one state object, its call record, and the switches for the host's bad days.
 #include "state.h"
+#include "utf8_path.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,7 @@ namespace {
 
 std::string DefaultCurrentDir() {
   std::error_code error;
-  std::string dir = std::filesystem::current_path(error).generic_u8string();
+  std::string dir = GenericUtf8(std::filesystem::current_path(error));
   while (dir.size() > 1 && dir.back() == '/') {
     dir.pop_back();
   }

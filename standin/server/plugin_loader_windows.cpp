@@ -4,9 +4,10 @@
 #include <filesystem>
 
 #include "plugin_loader.h"
+#include "utf8_path.h"
 
 bool LoadPluginLibrary(const std::string& file, PluginEntryPoints& entry_points, std::string& error) {
-  const std::wstring path = std::filesystem::u8path(file).wstring();
+  const std::wstring path = PathFromUtf8(file).wstring();
   HMODULE library = LoadLibraryW(path.c_str());
   if (library == nullptr) {
     error = "LoadLibrary failed with error " + std::to_string(GetLastError());

@@ -17,6 +17,7 @@
 #include "script_words.h"
 #include "simulated_host.h"
 #include "standin.h"
+#include "utf8_path.h"
 
 #ifndef QORVELLE_PLUGIN_FILE_NAME
 #error "QORVELLE_PLUGIN_FILE_NAME names the plugin library built beside this program"
@@ -183,13 +184,11 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
   // Relative paths are the caller's, taken now from the folder it runs in.
   std::error_code error;
   o.server_dir = DropTrailingSeparators(
-      o.server_dir.empty()
-          ? std::filesystem::current_path(error).generic_u8string()
-          : std::filesystem::absolute(std::filesystem::u8path(o.server_dir), error).generic_u8string());
-  o.plugin_file = o.plugin_file.empty()
-                      ? (std::filesystem::u8path(ExecutableDir()) / QORVELLE_PLUGIN_FILE_NAME).u8string()
-                      : std::filesystem::absolute(std::filesystem::u8path(o.plugin_file), error).u8string();
-  if (std::error_code dir_error; !std::filesystem::is_directory(std::filesystem::u8path(o.server_dir), dir_error)) {
+      o.server_dir.empty() ? GenericUtf8(std::filesystem::current_path(error))
+                           : GenericUtf8(std::filesystem::absolute(PathFromUtf8(o.server_dir), error)));
+  o.plugin_file = o.plugin_file.empty() ? Utf8(PathFromUtf8(ExecutableDir()) / QORVELLE_PLUGIN_FILE_NAME)
+                                        : Utf8(std::filesystem::absolute(PathFromUtf8(o.plugin_file), error));
+  if (std::error_code dir_error; !std::filesystem::is_directory(PathFromUtf8(o.server_dir), dir_error)) {
     return Usage("the server folder " + o.server_dir + " is not an existing folder");
   }
   return std::nullopt;
@@ -200,10 +199,10 @@ std::optional<int> OpenScript(const std::string& script_file, std::ifstream& str
   if (script_file == "-") {
     return std::nullopt;
   }
-  if (std::error_code error; std::filesystem::is_directory(std::filesystem::u8path(script_file), error)) {
+  if (std::error_code error; std::filesystem::is_directory(PathFromUtf8(script_file), error)) {
     return Usage("the script " + script_file + " is a folder");
   }
-  stream.open(std::filesystem::u8path(script_file), std::ios::binary);
+  stream.open(PathFromUtf8(script_file), std::ios::binary);
   if (!stream.is_open()) {
     return Usage("cannot read the script " + script_file);
   }
@@ -253,7 +252,7 @@ int main(int argc, char** argv) {
 
   standin::Reset();
   standin::SetRecording(false);
-  standin::SetCurrentDir(standin::HostDirText(std::filesystem::u8path(o.server_dir), o.dir_encoding));
+  standin::SetCurrentDir(standin::HostDirText(PathFromUtf8(o.server_dir), o.dir_encoding));
   standin::LogSinks().push_back(std::make_shared<StdoutSink>());
   if (o.trace) {
     standin::SetCallObserver(&TraceCall);

@@ -10,6 +10,7 @@
 
 #include "output.h"
 #include "standin.h"
+#include "utf8_path.h"
 
 void SimulatedHost::Run(const std::vector<Word>& words) {
   const std::string& command = words[0].text;
@@ -41,7 +42,7 @@ void SimulatedHost::Run(const std::vector<Word>& words) {
 }
 
 std::filesystem::path SimulatedHost::ConfigPath() const {
-  return std::filesystem::u8path(server_dir_) / "ArkApi" / "Plugins" / "Qorvelle" / "config.json";
+  return PathFromUtf8(server_dir_) / "ArkApi" / "Plugins" / "Qorvelle" / "config.json";
 }
 
 void SimulatedHost::Call(const std::string& name, void (*entry_point)()) {
@@ -75,18 +76,18 @@ void SimulatedHost::WriteConfig(const std::u16string& text) const {
 
 void SimulatedHost::Check(bool done, const std::string& what) const {
   if (!done) {
-    throw ScriptError{what + ": cannot write " + ConfigPath().generic_u8string()};
+    throw ScriptError{what + ": cannot write " + GenericUtf8(ConfigPath())};
   }
 }
 
 void SimulatedHost::MakePluginFolder() const {
-  std::filesystem::path dir = std::filesystem::u8path(server_dir_);
+  std::filesystem::path dir = PathFromUtf8(server_dir_);
   for (const char* part : {"ArkApi", "Plugins", "Qorvelle"}) {
     dir /= part;
     std::error_code error;
     std::filesystem::create_directory(dir, error);
     if (error || !std::filesystem::is_directory(dir)) {
-      throw ScriptError{"cannot make the folder " + dir.generic_u8string() +
+      throw ScriptError{"cannot make the folder " + GenericUtf8(dir) +
                         (error ? ": " + error.message() : ": something else stands there")};
     }
   }
@@ -100,10 +101,10 @@ void SimulatedHost::RemoveConfig() const {
     return;
   }
   if (status.type() == std::filesystem::file_type::directory && !std::filesystem::is_empty(path, error)) {
-    throw ScriptError{"config.json is a folder that is not empty; it is left as it is: " + path.generic_u8string()};
+    throw ScriptError{"config.json is a folder that is not empty; it is left as it is: " + GenericUtf8(path)};
   }
   if (!std::filesystem::remove(path, error) || error) {
-    throw ScriptError{"cannot remove " + path.generic_u8string() + (error ? ": " + error.message() : "")};
+    throw ScriptError{"cannot remove " + GenericUtf8(path) + (error ? ": " + error.message() : "")};
   }
 }
 

@@ -11,6 +11,7 @@
 #include "grinding/grind_rules.h"
 #include "log/plugin_log.h"
 #include "settings/settings_loader.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void ExpectAllocatorClean() { EXPECT_EQ(standin::AllocatorReport(), ""); }
 PluginTest::PluginTest() : server_dir_(NewServerDir()) {
   ResetPluginState();
   standin::Reset();
-  standin::SetCurrentDir(server_dir_.generic_u8string());
+  standin::SetCurrentDir(GenericUtf8(server_dir_));
   standin::LogSinks().push_back(sink_);
 }
 

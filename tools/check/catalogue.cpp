@@ -8,6 +8,7 @@
 #include "host_form.h"
 #include "program.h"
 #include "standin.h"
+#include "utf8_path.h"
 
 bool IsSkippedLine(const std::string& line) {
   const std::size_t first = line.find_first_not_of(" \t\r");
@@ -20,13 +21,13 @@ std::vector<std::string> ReadItemList(const std::filesystem::path& file) {
   const std::filesystem::file_type type = std::filesystem::status(file, error).type();
   if (type == std::filesystem::file_type::directory || type == std::filesystem::file_type::character ||
       type == std::filesystem::file_type::block || type == std::filesystem::file_type::socket) {
-    throw std::runtime_error("the item list " + file.generic_u8string() + " is " +
+    throw std::runtime_error("the item list " + GenericUtf8(file) + " is " +
                              (type == std::filesystem::file_type::directory ? "a folder" : "a device") +
                              ", not a file");
   }
   std::ifstream in(file, std::ios::binary);
   if (!in.is_open()) {
-    throw std::runtime_error("cannot read the item list " + file.generic_u8string());
+    throw std::runtime_error("cannot read the item list " + GenericUtf8(file));
   }
   std::vector<std::string> paths;
   std::string line;
@@ -42,20 +43,18 @@ std::vector<std::string> ReadItemList(const std::filesystem::path& file) {
     const ItemText item = ToHostForm(line);
     if (!valid || !item.recognised) {
       const std::size_t first = line.find_first_not_of(" \t");
-      throw std::runtime_error(file.generic_u8string() + ":" + std::to_string(number) + ": not an item path" +
+      throw std::runtime_error(GenericUtf8(file) + ":" + std::to_string(number) + ": not an item path" +
                                (valid ? "" : " (not UTF-8)") + ": " + line.substr(first, 200));
     }
     paths.push_back(item.path);
   }
   if (in.bad()) {
-    throw std::runtime_error("the item list " + file.generic_u8string() + " could not be read to its end");
+    throw std::runtime_error("the item list " + GenericUtf8(file) + " could not be read to its end");
   }
   return paths;
 }
 
-std::filesystem::path BundledCatalogue() {
-  return std::filesystem::u8path(ExecutableDir()) / "items" / "asa-items.txt";
-}
+std::filesystem::path BundledCatalogue() { return PathFromUtf8(ExecutableDir()) / "items" / "asa-items.txt"; }
 
 std::vector<std::string> KnownItems(bool bundled, const std::vector<std::string>& item_files) {
   std::vector<std::string> items;
@@ -63,7 +62,7 @@ std::vector<std::string> KnownItems(bool bundled, const std::vector<std::string>
     items = ReadItemList(BundledCatalogue());
   }
   for (const std::string& file : item_files) {
-    const std::vector<std::string> more = ReadItemList(std::filesystem::u8path(file));
+    const std::vector<std::string> more = ReadItemList(PathFromUtf8(file));
     items.insert(items.end(), more.begin(), more.end());
   }
   std::sort(items.begin(), items.end());

@@ -5,6 +5,7 @@
 
 #include "log/plugin_log.h"
 #include "standin.h"
+#include "utf8_path.h"
 
 const char* OutcomeName(LoadOutcome outcome) {
   switch (outcome) {
@@ -34,14 +35,13 @@ Loaded Load(const std::string& server_dir, const std::string& config_file) {
   Loaded loaded;
   std::filesystem::path file;
   if (!config_file.empty()) {
-    file = std::filesystem::u8path(config_file);
+    file = PathFromUtf8(config_file);
     loaded.shown = config_file;
   } else {
-    const std::string dir = server_dir.empty()
-                                ? std::filesystem::current_path().generic_u8string()
-                                : std::filesystem::absolute(std::filesystem::u8path(server_dir)).generic_u8string();
+    const std::string dir = server_dir.empty() ? GenericUtf8(std::filesystem::current_path())
+                                               : GenericUtf8(std::filesystem::absolute(PathFromUtf8(server_dir)));
     loaded.shown = ConfigPathIn(dir);
-    file = std::filesystem::u8path(loaded.shown);
+    file = PathFromUtf8(loaded.shown);
   }
   loaded.load = LoadSettingsFrom(file);
 

@@ -26,6 +26,7 @@
 #include "report.h"
 #include "settings/settings_loader.h"
 #include "standin.h"
+#include "utf8_path.h"
 #include "verdict.h"
 
 namespace {
@@ -193,7 +194,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
       return Usage("unknown option or missing value: " + arg);
     } else {
       std::error_code ignored;
-      if (std::filesystem::is_regular_file(std::filesystem::u8path(arg), ignored)) {
+      if (std::filesystem::is_regular_file(PathFromUtf8(arg), ignored)) {
         return Usage("PATH " + arg + " names a file: did you mean --config " + arg + "?");
       }
       o.paths.push_back(arg);

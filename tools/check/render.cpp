@@ -11,7 +11,17 @@ namespace {
 constexpr const char kNotJudgedWords[] = "not judged (the game's own setting stands)";
 
 std::string Where(const Finding& f) {
-  return f.key.empty() ? "file" : f.key + (f.index ? "[" + std::to_string(*f.index) + "]" : "");
+  if (f.key.empty()) {
+    return "file";
+  }
+  // Appended, not "[" + string: GCC 12's -Wrestrict misreads that form's inlined insert in C++20.
+  std::string where = f.key;
+  if (f.index) {
+    where += '[';
+    where += std::to_string(*f.index);
+    where += ']';
+  }
+  return where;
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <system_error>
 
 #include "program.h"
+#include "utf8_path.h"
 
 std::string ExecutableDir() {
   std::error_code ignored;
-  return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().u8string();
+  return Utf8(std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path());
 }
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }

@@ -8,11 +8,12 @@
 #include <filesystem>
 
 #include "program.h"
+#include "utf8_path.h"
 
 std::string ExecutableDir() {
   wchar_t path[32768];
   const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
-  return std::filesystem::path(std::wstring(path, length)).parent_path().u8string();
+  return Utf8(std::filesystem::path(std::wstring(path, length)).parent_path());
 }
 
 bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
@@ -23,7 +24,7 @@ std::vector<std::string> Utf8Arguments(int /*argc*/, char** /*argv*/) {
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i) {
-    out.push_back(std::filesystem::path(wide[i]).u8string());
+    out.push_back(Utf8(std::filesystem::path(wide[i])));
   }
   LocalFree(wide);
   return out;

@@ -62,7 +62,7 @@ class Commands : public AsaApi::ICommands {
   bool RemoveRconCommand(const FString& command) override { return standin_bridge::RemoveRconCommand(Units(command)); }
 };
 
-class Messaging : public AsaApi::MessagingManager {
+class Messaging : public MessagingManager {
  public:
   explicit Messaging(std::shared_ptr<standin_bridge::Messenger> messenger) : messenger_(std::move(messenger)) {}
 
@@ -75,7 +75,7 @@ class Messaging : public AsaApi::MessagingManager {
 };
 
 class ApiUtils : public AsaApi::IApiUtils {
-  std::shared_ptr<AsaApi::MessagingManager> MessagingManagerOf(const std::wstring& plugin_file) const override {
+  std::shared_ptr<MessagingManager> MessagingManagerOf(const std::wstring& plugin_file) const override {
     std::shared_ptr<standin_bridge::Messenger> messenger =
         standin_bridge::MessengerFor(std::u16string(plugin_file.begin(), plugin_file.end()));
     if (messenger == nullptr) {

@@ -10,8 +10,7 @@
 #include "../API/UE/FString.h"
 #include "../Logger/spdlog/fmt/fmt.h"
 
-namespace AsaApi {
-
+// A global class in the SDK (Ark/MessagingManager.h), not one of namespace AsaApi.
 class ARK_API MessagingManager {
  public:
   virtual ~MessagingManager() = default;
@@ -31,6 +30,8 @@ class ARK_API MessagingManager {
   virtual void SendServerMessageText(AShooterPlayerController* player, FLinearColor color,
                                      const std::wstring& text) = 0;
 };
+
+namespace AsaApi {
 
 class ARK_API IApiUtils {
  public:
