@@ -111,6 +111,12 @@ constexpr FindingKind kFindingKinds[] = {
     {"whole-path", Severity::Note},
     {"over-wide", Severity::Note},
     {"debug-on", Severity::Note},
+    {"plugin-missing", Severity::Warning},
+    {"plugin-info-refused", Severity::Error},
+    {"plugin-info-untracked", Severity::Error},
+    {"plugin-dependency", Severity::Warning},
+    {"plugin-info", Severity::Note},
+    {"plugin-update", Severity::Note},
 };
 // clang-format on
 

@@ -22,6 +22,7 @@
 #include "load_failure.h"
 #include "matches.h"
 #include "nearest_names.h"
+#include "plugin_folder.h"
 #include "program.h"
 #include "report.h"
 #include "settings/settings_loader.h"
@@ -297,6 +298,10 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
   report.show_report = o.show_report && !items.empty();
   report.max_findings = o.max_findings;
   FileFindings found = FindingsOf(loaded, items);
+  if (!o.server_dir.empty()) {
+    const std::vector<Finding> folder = PluginFolderFindings(o.server_dir);
+    found.findings.insert(found.findings.end(), folder.begin(), folder.end());
+  }
   report.parse_place = std::move(found.parse_place);
   report.findings = std::move(found.findings);
   report.catalogue = std::move(found.catalogue);
