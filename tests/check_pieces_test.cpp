@@ -34,7 +34,9 @@ TEST(HostFormTest, EveryFormAdministratorsCopyBecomesTheHostsForm) {
       {kElement + ".PrimalItemResource_Element_C", host, true},                    // the class path: "_C" cut
       {kElement + ".PrimalItemResource_Element", host, true},                      // no "_C": wrapped as it is
       {host, host, true},                                                          // already the host's form
-      {"Blueprint'/Game/A/B.B_C'", "Blueprint'/Game/A/B.B_C'", true},              // taken as the host gave it
+      {"Blueprint'/Game/A/B.B_C'", "Blueprint'/Game/A/B.B'", true},                // the host never sends "_C'"
+      {"Blueprint'/Game/A/B.B_c'", "Blueprint'/Game/A/B.B_c'", true},              // it cuts "_C" exactly
+      {"/Game/A/PrimalItemX", "Blueprint'/Game/A/PrimalItemX.PrimalItemX'", true},  // a package path, completed
       {"  \"" + host + "\"  ", host, true},                                        // as a spawn command quotes it
       {"\" " + host + "\t\"", host, true},                                         // blanks inside the quotes too
       {"cheat giveitem \"" + host + "\" 1 0 0", host, true},                        // a whole spawn command

@@ -97,7 +97,6 @@ constexpr FindingKind kFindingKinds[] = {
     {"holds-nul", Severity::Warning},
     {"non-ascii", Severity::Warning},
     {"white-space", Severity::Warning},
-    {"mods-folder", Severity::Warning},
     {"class-suffix", Severity::Warning},
     {"spawn-code", Severity::Warning},
     {"quoted", Severity::Warning},
@@ -281,21 +280,6 @@ void CheckNonAscii(const EntryAt& e, std::vector<Finding>& findings) {
   }
 }
 
-// ASA's mods are not under /Game/Mods/: each has a root of its own, Blueprint'/ModName/...'.
-void CheckModsFolder(const EntryAt& e, std::vector<Finding>& findings) {
-  std::string folded;
-  for (const char c : e.counted) {
-    folded += FoldAscii(c);
-  }
-  if (folded.find("/GAME/MODS/") != std::string::npos || folded == "/GAME/MODS") {
-    findings.push_back({"mods-folder", e.key, e.index,
-                        "names /Game/Mods/, where this game's mods do not live: a mod's items have paths under a "
-                        "root of the mod's own, such as Blueprint'/ArkitectStructures/...'; take the root from one "
-                        "of the mod's item paths (a spawn command shows one) and write it as "
-                        "\"Blueprint'/ModRoot/\""});
-  }
-}
-
 void CheckWhiteSpace(const EntryAt& e, std::vector<Finding>& findings) {
   if (!e.counted.empty() && (IsBlank(e.counted.front()) || IsBlank(e.counted.back()))) {
     findings.push_back({"white-space", e.key, e.index,
@@ -390,7 +374,7 @@ void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positi
 
 // The checks every string element goes through, in the order their findings are listed.
 constexpr void (*kEntryChecks[])(const EntryAt&, std::vector<Finding>&) = {
-    CheckEmptyOrNul, CheckRepeated, CheckNonAscii, CheckWhiteSpace, CheckPathForm, CheckModsFolder};
+    CheckEmptyOrNul, CheckRepeated, CheckNonAscii, CheckWhiteSpace, CheckPathForm};
 
 }  // namespace
 

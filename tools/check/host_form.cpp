@@ -87,18 +87,29 @@ ItemText ToHostForm(const std::string& text) {
   }
   if (path.size() > kPrefixSize + 1 && path.compare(0, kPrefixSize, kPrefix) == 0 && path.back() == '\'' &&
       path[kPrefixSize] == '/') {
-    return {path, true};
+    // A live server never sends "_C'": the host cuts it from every class path.
+    if (path.size() > kPrefixSize + 3 && path.compare(path.size() - 3, 3, "_C'") == 0) {
+      return {HostFormOfClassPath(path.substr(kPrefixSize, path.size() - kPrefixSize - 1)), true, false,
+              "the host cuts the class path's \"_C\": judged as it sends it"};
+    }
+    return {path, true, false, {}};
   }
   // Another word before the quote (a class or object type): the path inside is what counts.
   const std::size_t quote = path.find('\'');
   if (quote != std::string::npos && quote > 0 && path.size() > quote + 2 && path[quote + 1] == '/' &&
       path.back() == '\'') {
-    return {HostFormOfClassPath(path.substr(quote + 1, path.size() - quote - 2)), true};
+    return {HostFormOfClassPath(path.substr(quote + 1, path.size() - quote - 2)), true, false, {}};
   }
   if (!path.empty() && path[0] == '/' && path.find_first_of(" \t'\"") == std::string::npos) {
-    return {HostFormOfClassPath(path), true};
+    // A package path names its asset, whose class the host writes as Name.Name.
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (!name.empty() && name.find('.') == std::string::npos) {
+      return {HostFormOfClassPath(path + "." + name), true, false,
+              "a package path: completed to its class, Name.Name, as the host writes it"};
+    }
+    return {HostFormOfClassPath(path), true, false, {}};
   }
-  return {text, false};
+  return {text, false, false, {}};
 }
 
 std::string ClassName(const std::string& path) {

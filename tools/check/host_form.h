@@ -12,9 +12,12 @@ struct ItemText {
   std::string path;         // as the host would hand it to the plugin
   bool recognised = false;  // false: no form a live server sends; `path` is the text unchanged
   bool spawn_code = false;  // the path was taken from a whole spawn command
+  std::string note;         // how the text was made into the host's form, when not as it stood
 };
 
-// /Game/.../Name.Name_C, /Game/.../Name.Name, Blueprint'/Game/.../Name.Name'
+// /Game/.../Name.Name_C, /Game/.../Name.Name, a package path /Game/.../Name
+// (completed to its class, Name.Name), Blueprint'/Game/.../Name.Name' (a
+// trailing "_C" inside it cut, as the host cuts it)
 // and BlueprintGeneratedClass'/Game/.../Name.Name_C' (blanks and one pair of
 // double quotes around it dropped, as spawn commands print it), and a whole
 // spawn command ("cheat giveitem \"Blueprint'...'\" 1 0 0", "admincheat

@@ -122,8 +122,9 @@ bool StdoutWritten() {
 Verdict JudgeText(const Judged& judged, const std::string& text) {
   const ItemText item = ToHostForm(text);
   Verdict v = Judge(judged, item.path);
+  v.note = item.note;
   if (item.spawn_code) {
-    v.note = "the path taken from a spawn command";
+    v.note = v.note.empty() ? "the path taken from a spawn command" : "the path taken from a spawn command; " + v.note;
   }
   if (!item.recognised) {
     v.warning =
