@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """qorvelle-check --fix on files with pasted forms: each fixed file loads in the plugin, changes only the texts it
 names, and has no finding left on an entry it fixed.
-fixes_mend.py CHECK FOLDER"""
+fixes_mend.py CHECK FOLDER [EMULATOR]"""
 import json
 import pathlib
 import subprocess
@@ -9,11 +9,12 @@ import sys
 import tempfile
 
 check, folder = sys.argv[1], pathlib.Path(sys.argv[2])
+emulator = sys.argv[3:4]
 failed = passed = 0
 
 
 def run(*args):
-    done = subprocess.run([check, *args], capture_output=True)
+    done = subprocess.run([*emulator, check, *args], capture_output=True)
     return done.returncode, done.stdout
 
 
@@ -33,7 +34,8 @@ with tempfile.TemporaryDirectory() as work:
         answer = json.loads(out)
         expect(f"{original.name}: something to fix", answer["changes"], answer)
         status, text = run("--fix", "--config", str(original))
-        expect(f"{original.name}: the text form is the JSON's", text.decode("utf-8") == answer["fixed"])
+        # Byte for byte: the file's own line ends, never the platform's.
+        expect(f"{original.name}: the text form is the JSON's", text == answer["fixed"].encode("utf-8"), text[:200])
         fixed = pathlib.Path(work) / original.name
         fixed.write_bytes(text)
         # Only the fixed literals differ: put the old ones back and the original returns, byte for byte.

@@ -280,6 +280,8 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
     }
     std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else {
+    std::cout.flush();
+    StdoutAsBytes();
     std::cout << fixed;
     for (const FixChange& c : changes) {
       std::cerr << "fixed " << c.list << "[" << c.index << "]: " << c.from << " -> " << c.to << "\n";

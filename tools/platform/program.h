@@ -10,5 +10,8 @@ std::string ExecutableDir();
 // Whether standard output is a terminal, for colour.
 bool StdoutIsTerminal();
 
+// Standard output from now on takes bytes as they are: a file's text written there keeps its own line ends.
+void StdoutAsBytes();
+
 // The program's arguments in UTF-8, whatever the platform's own narrow form is.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);

@@ -14,5 +14,7 @@ std::string ExecutableDir() {
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 
+void StdoutAsBytes() {}
+
 // Linux hands over the bytes as they are.
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

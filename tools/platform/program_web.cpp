@@ -6,4 +6,6 @@ std::string ExecutableDir() { return "/qorvelle"; }
 
 bool StdoutIsTerminal() { return false; }
 
+void StdoutAsBytes() {}
+
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

@@ -1,4 +1,5 @@
 // A program's platform on Windows: its own module path, the console, the wide command line.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -17,6 +18,12 @@ std::string ExecutableDir() {
 }
 
 bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
+// Text mode writes every LF as CR LF: a CRLF file would come out CR CR LF, an LF file as CRLF.
+void StdoutAsBytes() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
 
 // The narrow argv is in the ANSI code page; the wide command line holds every letter.
 std::vector<std::string> Utf8Arguments(int /*argc*/, char** /*argv*/) {
