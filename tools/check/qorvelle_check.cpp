@@ -3,17 +3,21 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue.h"
 #include "config_load.h"
 #include "diff.h"
 #include "file_findings.h"
+#include "file_replace.h"
 #include "find.h"
 #include "findings.h"
 #include "fix.h"
@@ -73,8 +77,11 @@ text is judged as it is, with a warning that no live server sends it.
                     would match it as an entry (for writing entries)
   --fix             print the file with every replacement the tool has
                     checked put in place (the layout, order and other keys
-                    as they are; what changed on standard error); the file
-                    itself is never written
+                    as they are; what changed on standard error)
+  --write           with --fix: write the fixed file in place of the
+                    checked one instead, in one step (a new file beside it,
+                    flushed, renamed over it), the previous text kept as
+                    FILE.bak; refused when the file changed since it was read
   --max-findings N  show at most N findings in the text (default 100; JSON
                     has them all)
   -                 read PATHs from standard input, one a line (blank lines
@@ -92,7 +99,8 @@ no permission), is a finding: the plugin logs "config file not found" or
 A file the plugin would fail to load gives each verdict twice: at a server's
 start no item is judged (the game's own setting stands); on a reload after a
 good start every list is empty and every item is allowed. --config reads FILE
-where it is, once, with the plugin's own read; the tool writes no file.
+where it is, once, with the plugin's own read; the tool writes no file but
+with --fix --write.
 
 Each finding is an error (the load fails), a warning (almost surely a mistake)
 or a note (worth a look, often meant: an entry that catches many items, a
@@ -144,6 +152,7 @@ struct Options {
   bool show_matches = false;
   bool show_report = false;
   bool fix = false;
+  bool write = false;
   std::optional<std::string> find;
   std::size_t max_findings = 100;
   std::vector<std::string> item_files;
@@ -175,6 +184,8 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
       o.show_report = true;
     } else if (arg == "--fix") {
       o.fix = true;
+    } else if (arg == "--write") {
+      o.write = true;
     } else if (arg == "--items" && i + 1 < args.size()) {
       o.item_files.push_back(args[++i]);
     } else if (arg == "--find" && i + 1 < args.size()) {
@@ -213,7 +224,13 @@ std::optional<int> CheckCombination(const Options& o) {
   const bool checks_a_file = !o.server_dir.empty() || !o.config_file.empty() || !o.paths.empty() ||
                              o.paths_from_stdin || o.show_report || o.show_matches || o.strict || o.fix;
   if (o.fix && (!o.paths.empty() || o.paths_from_stdin || o.show_report || o.show_matches)) {
-    return Usage("--fix takes only --config or --server-dir, --items, --no-items and --json besides");
+    return Usage("--fix takes only --config or --server-dir, --write, --items, --no-items and --json besides");
+  }
+  if (o.write && !o.fix) {
+    return Usage("--write goes with --fix: it writes the fixed file in place of the checked one");
+  }
+  if (o.write && o.as_json) {
+    return Usage("--fix --write says what it wrote on standard error: it takes no --json");
   }
   if (!o.diff.empty() && (checks_a_file || o.find)) {
     return Usage("--diff OLD NEW takes only --items, --no-items and --json besides");
@@ -257,7 +274,36 @@ void JudgeStandardInput(const Judged& judged, ReportPrinter& printer) {
 
 // The file with its verified replacements: the text alone on standard output (what changed on standard error), or
 // both in one JSON document.
-int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool as_json) {
+// The fixed text in place of the file, with the text as read kept beside it; the status to end with.
+int WriteFixed(const Loaded& loaded, const std::string& fixed) {
+  const std::filesystem::path file = PathFromUtf8(loaded.shown);
+  std::string now;
+  bool read = false;
+  {
+    // Closed before the replacing: Windows renames nothing over a file still open without delete sharing.
+    std::ifstream in(file, std::ios::binary);
+    now.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    read = in.is_open() && !in.bad();
+  }
+  if (!read || now != loaded.load.bytes) {
+    std::cerr << "qorvelle-check: --fix --write: " << loaded.shown
+              << " changed since it was read; nothing written: run the tool again\n";
+    return 2;
+  }
+  std::filesystem::path backup = file;
+  backup += ".bak";
+  for (const auto& [path, bytes] : {std::pair{backup, &loaded.load.bytes}, std::pair{file, &fixed}}) {
+    if (const std::string why = ReplaceFileInOneStep(path, *bytes); !why.empty()) {
+      std::cerr << "qorvelle-check: --fix --write: " << GenericUtf8(path) << ": " << why << "; " << loaded.shown
+                << (path == file ? " is as it was" : " is as it was, and nothing was written") << "\n";
+      return 2;
+    }
+  }
+  std::cerr << "wrote " << loaded.shown << " (the previous text is in " << GenericUtf8(backup) << ")\n";
+  return 0;
+}
+
+int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool as_json, bool write) {
   if (loaded.load.outcome != LoadOutcome::Loaded) {
     std::cerr << "qorvelle-check: --fix: "
               << (loaded.Fails() ? "the plugin would fail to load the file; mend that first (the check without --fix "
@@ -273,6 +319,16 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
   }
   std::vector<FixChange> changes;
   const std::string fixed = ApplyFixes(loaded.load.bytes, loaded.load.document, findings, changes);
+  if (write) {
+    for (const FixChange& c : changes) {
+      std::cerr << "fixed " << c.list << "[" << c.index << "]: " << c.from << " -> " << c.to << "\n";
+    }
+    if (changes.empty()) {
+      std::cerr << "no verified fix to make; " << loaded.shown << " is as it was\n";
+      return 0;
+    }
+    return WriteFixed(loaded, fixed);
+  }
   if (as_json) {
     nlohmann::json out = {{"config", loaded.shown}, {"fixed", fixed}, {"changes", nlohmann::json::array()}};
     for (const FixChange& c : changes) {
@@ -293,8 +349,16 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
 
 int CheckFile(const Options& o, const std::vector<std::string>& items) {
   const Loaded loaded = Load(o.server_dir, o.config_file);
+  // "> config.json" on the checked file: the shell emptied it before this program ran.
+  if (StdoutIsFile(PathFromUtf8(loaded.shown))) {
+    std::cerr << "qorvelle-check: standard output is " << loaded.shown
+              << " itself: the shell emptied that file before the tool ran, so its text is gone (a copy, or the "
+                 ".bak an earlier --fix --write left, brings it back); "
+              << (o.fix ? "to fix a file in place, use --fix --write" : "send the output to another file") << "\n";
+    return 2;
+  }
   if (o.fix) {
-    return PrintFixed(loaded, FindingsOf(loaded, items).findings, o.as_json);
+    return PrintFixed(loaded, FindingsOf(loaded, items).findings, o.as_json, o.write);
   }
   Report report(loaded);
   report.show_matches = o.show_matches;

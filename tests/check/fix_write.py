@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""qorvelle-check --fix --write as an administrator meets it: the file replaced whole with the fixed text, the old
+text kept beside it, "> config.json" on the checked file told for what the shell did, and a run killed at any moment
+leaving the file as it was or as fixed, never partial or empty.
+fix_write.py CHECK ORIGINAL [EMULATOR]   (ORIGINAL: a file with fixes to make)"""
+import os
+import pathlib
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+check, original = sys.argv[1], pathlib.Path(sys.argv[2])
+emulator = sys.argv[3:4]
+failed = passed = 0
+
+
+def expect(name, ok, detail=""):
+    global failed, passed
+    if ok:
+        passed += 1
+    else:
+        failed += 1
+        print(f"FAIL {name}: {detail}")
+
+
+def run(*args, stdout=subprocess.PIPE):
+    return subprocess.run([*emulator, check, *args], stdout=stdout, stderr=subprocess.PIPE)
+
+
+before = original.read_bytes()
+fixed = run("--fix", "--config", str(original)).stdout
+expect("the file has fixes to make", fixed and fixed != before)
+
+with tempfile.TemporaryDirectory() as work:
+    config = pathlib.Path(work) / "config.json"
+
+    config.write_bytes(before)
+    done = run("--fix", "--write", "--config", str(config))
+    expect("--write: exit 0", done.returncode == 0, done.stderr)
+    expect("--write: nothing on standard output", done.stdout == b"", done.stdout)
+    expect("--write: the file is the fixed text", config.read_bytes() == fixed)
+    expect("--write: the previous text beside it", (pathlib.Path(work) / "config.json.bak").read_bytes() == before)
+    again = run("--fix", "--write", "--config", str(config))
+    expect("--write again: nothing to fix, nothing written",
+           again.returncode == 0 and config.read_bytes() == fixed and
+           (pathlib.Path(work) / "config.json.bak").read_bytes() == before, again.stderr)
+
+    broken = b'{"Blacklist": ["x",]}'
+    config.write_bytes(broken)
+    done = run("--fix", "--write", "--config", str(config))
+    expect("--write on a file that fails to load: refused, file kept",
+           done.returncode == 2 and config.read_bytes() == broken, done.stderr)
+
+    # What "> config.json" does: the shell empties the file and hands it to the tool as standard output. (Wine
+    # gives a handle it inherits no file information, so there the tool cannot tell: Linux only.)
+    for args in [] if emulator else (["--fix", "--config", str(config)], ["--config", str(config)]):
+        config.write_bytes(before)
+        with open(config, "wb") as out:
+            done = run(*args, stdout=out)
+        expect(f"{' '.join(args[:1])} > the checked file: told", done.returncode == 2 and
+               b"the shell emptied that file before the tool ran" in done.stderr, done.stderr)
+        expect(f"{' '.join(args[:1])} > the checked file: nothing written into it", config.read_bytes() == b"")
+
+    if not emulator:
+        # Killed at any moment: the file is whole, old or new. A large file, so that writing takes a good part
+        # of the run.
+        big = before.replace(b"{", b'{"_pad": "' + b"a" * 4_000_000 + b'", ', 1)
+        config.write_bytes(big)
+        big_fixed = run("--fix", "--config", str(config)).stdout
+        expect("the large file has fixes to make", big_fixed and big_fixed != big)
+        start = time.monotonic()
+        run("--fix", "--write", "--config", str(config))
+        length = time.monotonic() - start
+        before, fixed = big, big_fixed
+        rng = random.Random(7)
+        seen = set()
+        for i in range(60):
+            config.write_bytes(before)
+            p = subprocess.Popen([check, "--fix", "--write", "--config", str(config)], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+            # Most moments near the end, where the writing is; a few anywhere.
+            time.sleep(rng.uniform(0, length) if i % 4 == 0 else rng.uniform(length * 0.8, length * 1.05))
+            p.send_signal(signal.SIGKILL)
+            p.wait()
+            now = config.read_bytes()
+            seen.add("fixed" if now == fixed else "old" if now == before else "other")
+            expect(f"killed run {i}: the file whole", now in (before, fixed), f"{len(now)} bytes")
+        for leftover in pathlib.Path(work).glob("config.json.qorvelle-*"):
+            leftover.unlink()
+        print(f"killed runs left the file: {sorted(seen)}")
+
+print(f"{passed} passed, {failed} failed")
+sys.exit(1 if failed else 0)

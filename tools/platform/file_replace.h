@@ -1,0 +1,13 @@
+// Replacing a file so that no reader, and no crash, ever finds it partial; and telling a file apart from the one
+// standard output writes to.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Writes `bytes` to a new file in `target`'s folder, flushed to the disk, then renames it over `target` in one
+// step: `target` is either as it was or holds all of `bytes`. Empty when done, else why not (nothing replaced).
+std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std::string& bytes);
+
+// Whether standard output writes to `file` itself (a shell's "> file" has then emptied it).
+bool StdoutIsFile(const std::filesystem::path& file);
