@@ -37,6 +37,8 @@ rows=(
   "check: TMPDIR a missing folder changes nothing|0|load: loaded|TMPDIR=$sandbox/missing \"$check\" --no-items --config config.json"
   "check: a folder as --items|2|the item list folder is a folder, not a file|\"$check\" --no-items --items folder --config config.json"
   "check: a device as --items|2|the item list /dev/null is a device, not a file|\"$check\" --no-items --items /dev/null --config config.json"
+  "check: a FIFO as --items, no writer|2|the item list fifo.json is a FIFO, not a file|\"$check\" --no-items --items fifo.json --config config.json"
+  "check: endless standard input|2|standard input has a line longer than 65536 bytes|head -c 3000000 /dev/zero | \"$check\" --no-items --config config.json -"
   "check: a folder as standard input|2|standard input cannot be read|\"$check\" --no-items --config config.json - < folder"
   "check: a path longer than the system allows|1|cannot be read (File name too long)|\"$check\" --no-items --config \"$(printf 'a%.0s' $(seq 1 300)).json\""
   "check: working folder deleted|2|current path|mkdir \"$work/gone\" && cd \"$work/gone\" && rmdir \"$work/gone\" && exec \"$check\""

@@ -251,7 +251,8 @@ std::optional<int> CheckCombination(const Options& o) {
 // Standard input's PATHs, read after the load so that they may come from a pipe
 // still being written; each is judged and printed as it comes, none kept.
 void JudgeStandardInput(const Judged& judged, ReportPrinter& printer) {
-  for (std::string line; std::getline(std::cin, line);) {
+  std::string line;
+  while (ReadBoundedLine(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
@@ -266,14 +267,16 @@ void JudgeStandardInput(const Judged& judged, ReportPrinter& printer) {
     }
     printer.Item(v);
   }
+  if (line.size() > kMaxLine) {
+    throw std::runtime_error("standard input has a line longer than " + std::to_string(kMaxLine) +
+                             " bytes, which no item path is: the rest is not read");
+  }
   // A folder or a device as standard input reads as nothing, which must not pass for an empty list.
   if (std::cin.bad() || std::ferror(stdin) != 0) {
     throw std::runtime_error("standard input cannot be read (a folder or a device?)");
   }
 }
 
-// The file with its verified replacements: the text alone on standard output (what changed on standard error), or
-// both in one JSON document.
 // The fixed text in place of the file, with the text as read kept beside it; the status to end with.
 int WriteFixed(const Loaded& loaded, const std::string& fixed) {
   const std::filesystem::path file = PathFromUtf8(loaded.shown);
@@ -303,6 +306,8 @@ int WriteFixed(const Loaded& loaded, const std::string& fixed) {
   return 0;
 }
 
+// The file with its verified replacements: the text alone on standard output (what changed on standard error), both
+// in one JSON document, or, with `write`, in place of the file.
 int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool as_json, bool write) {
   if (loaded.load.outcome != LoadOutcome::Loaded) {
     std::cerr << "qorvelle-check: --fix: "
