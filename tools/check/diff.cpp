@@ -57,8 +57,10 @@ struct DiffResult {
 };
 
 void Fill(DiffResult& d, std::size_t item_count) {
-  d.added = Missing(d.new_matches, d.old_matches);
-  d.removed = Missing(d.old_matches, d.new_matches);
+  if (!d.before.Fails() && !d.after.Fails()) {
+    d.added = Missing(d.new_matches, d.old_matches);
+    d.removed = Missing(d.old_matches, d.new_matches);
+  }
   for (std::size_t i = 0; i < item_count; ++i) {
     const GrindVerdict o = d.old_matches.verdicts[i].verdict;
     const GrindVerdict n = d.new_matches.verdicts[i].verdict;
@@ -82,30 +84,37 @@ json ChangesJson(const std::vector<EntryChange>& changes) {
 }
 
 // What a side that fails to load means for the comparison.
-constexpr const char kFailingSideWords[] =
-    "at a server's start with it no item is judged (the game's own setting stands); on a reload every list is empty "
-    "and every item is allowed";
+constexpr const char kFailingOldWords[] =
+    "a server that started with it installed no detour and judges no item (the game's own setting stands) until it "
+    "restarts: a reload of NEW is not enough, restart the server; one that reloaded it after a good start has every "
+    "list empty and allows every item";
+constexpr const char kFailingNewWords[] =
+    "at a server's start with it the plugin installs no detour and judges no item (the game's own setting stands), "
+    "and no reload changes that until a restart; reloaded into a running server it empties every list and every "
+    "item is allowed";
+// Entries are not compared with a side that fails: its lists are empty, whatever its file holds.
+constexpr const char kNotComparedWords[] =
+    "entries: not compared (a file that fails to load has no lists: whatever it holds, none of it takes effect)";
 
-json Side(const Loaded& loaded) {
+const char* FailingWords(bool old_side) { return old_side ? kFailingOldWords : kFailingNewWords; }
+
+json Side(const Loaded& loaded, bool old_side) {
   json side = {
       {"config", loaded.shown}, {"outcome", OutcomeName(loaded.load.outcome)}, {"debug", loaded.load.lists.debug}};
   if (loaded.Fails()) {
     side["error"] = loaded.load.failure.text;
-    side["fails_to_load"] = kFailingSideWords;
+    side["fails_to_load"] = FailingWords(old_side);
   }
   return side;
 }
 
 void PrintJson(const DiffResult& d, const std::vector<std::string>& items) {
-  json report = {{"old", Side(d.before)},
-                 {"new", Side(d.after)},
-                 {"known_items", items.size()},
-                 {"added", ChangesJson(d.added)},
-                 {"removed", ChangesJson(d.removed)},
-                 {"summary", json::array()},
-                 {"changes", json::array()},
-                 {"new_findings", FindingsAsJson(d.new_findings)},
-                 {"status", d.status}};
+  const bool compared = !d.before.Fails() && !d.after.Fails();
+  json report = {
+      {"old", Side(d.before, true)}, {"new", Side(d.after, false)},   {"entries_compared", compared},
+      {"known_items", items.size()}, {"added", ChangesJson(d.added)}, {"removed", ChangesJson(d.removed)},
+      {"summary", json::array()},    {"changes", json::array()},      {"new_findings", FindingsAsJson(d.new_findings)},
+      {"status", d.status}};
   for (const auto& [kind, count] : d.by_kind) {
     report["summary"].push_back({{"old", VerdictName(kind.first)},
                                  {"new", VerdictName(kind.second)},
@@ -121,28 +130,33 @@ void PrintJson(const DiffResult& d, const std::vector<std::string>& items) {
   std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
-std::string FailingSide(const Loaded& loaded, const char* which) {
-  return std::string(which) + " fails to load (" + loaded.load.failure.text + "): " + kFailingSideWords + "\n";
+std::string FailingSide(const Loaded& loaded, bool old_side) {
+  return std::string(old_side ? "OLD" : "NEW") + " fails to load (" + loaded.load.failure.text +
+         "): " + FailingWords(old_side) + "\n";
 }
 
 void PrintText(const DiffResult& d, const std::vector<std::string>& items) {
   std::string out = "old: " + d.before.shown + " (" + OutcomeName(d.before.load.outcome) + ")\nnew: " + d.after.shown +
                     " (" + OutcomeName(d.after.load.outcome) + ")\n";
   if (d.before.Fails()) {
-    out += FailingSide(d.before, "OLD");
+    out += FailingSide(d.before, true);
   }
   if (d.after.Fails()) {
-    out += FailingSide(d.after, "NEW");
+    out += FailingSide(d.after, false);
   }
   if (d.before.load.lists.debug != d.after.load.lists.debug) {
     out += std::string("Debug: ") + (d.before.load.lists.debug ? "true" : "false") + " -> " +
            (d.after.load.lists.debug ? "true" : "false") + "\n";
   }
-  for (const auto& [title, changes] :
-       {std::pair{"entries added", &d.added}, std::pair{"entries removed", &d.removed}}) {
-    out += std::string(title) + ": " + std::to_string(changes->size()) + "\n";
-    for (const EntryChange& c : *changes) {
-      out += "  " + std::string(GrindListKey(c.list)) + "[" + std::to_string(c.index) + "] " + Quoted(c.entry) + "\n";
+  if (d.before.Fails() || d.after.Fails()) {
+    out += std::string(kNotComparedWords) + "\n";
+  } else {
+    for (const auto& [title, changes] :
+         {std::pair{"entries added", &d.added}, std::pair{"entries removed", &d.removed}}) {
+      out += std::string(title) + ": " + std::to_string(changes->size()) + "\n";
+      for (const EntryChange& c : *changes) {
+        out += "  " + std::string(GrindListKey(c.list)) + "[" + std::to_string(c.index) + "] " + Quoted(c.entry) + "\n";
+      }
     }
   }
   if (items.empty()) {
@@ -187,6 +201,10 @@ int Diff(const std::string& old_file, const std::string& new_file, const std::ve
   }
   const CatalogueMatches old_matches = MatchCatalogue(before.Judging(), items);
   FileFindings found = FindingsOf(after, items);
+  if (items.empty()) {
+    // Without known items the findings match nothing, so NEW's entries are listed here.
+    found.catalogue = MatchCatalogue(after.Judging(), items);
+  }
   DiffResult d{before, after, old_matches, found.catalogue, std::move(found.findings), {}, {}, {}, {}, 0};
   Fill(d, items.size());
   if (as_json) {

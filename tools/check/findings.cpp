@@ -63,7 +63,10 @@ void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
         close = name;
       }
     }
-    if (!same_letters.empty()) {
+    if (key.rfind('_', 0) == 0) {
+      // Administrators comment JSON this way: {"_comment": "..."}.
+      findings.push_back({"comment-key", key, std::nullopt, "begins with \"_\": the plugin ignores it, as a comment"});
+    } else if (!same_letters.empty()) {
       findings.push_back(
           {"key-case", key, std::nullopt, "differs from \"" + same_letters + "\" only in case: the plugin ignores it"});
     } else {
@@ -110,6 +113,7 @@ constexpr FindingKind kFindingKinds[] = {
     {"whole-path", Severity::Note},
     {"over-wide", Severity::Note},
     {"debug-on", Severity::Note},
+    {"comment-key", Severity::Note},
     {"plugin-missing", Severity::Warning},
     {"plugin-info-refused", Severity::Error},
     {"plugin-info-untracked", Severity::Error},
