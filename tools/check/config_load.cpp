@@ -44,6 +44,16 @@ Loaded Load(const std::string& server_dir, const std::string& config_file) {
     file = PathFromUtf8(loaded.shown);
   }
   loaded.load = LoadSettingsFrom(file);
+  const bool absent = loaded.load.outcome == LoadOutcome::Missing || loaded.load.outcome == LoadOutcome::Unreadable;
+  std::error_code error;
+  if (absent && !config_file.empty() && std::filesystem::is_directory(file, error)) {
+    loaded.hint = "did you mean --server-dir " + config_file + "?";
+  } else if (absent && config_file.empty() && server_dir.empty()) {
+    // A double-click runs the tool in its own folder, not in a server's.
+    loaded.hint =
+        "this folder is no server's: give --server-dir and the folder of the server's executable "
+        "(ShooterGame/Binaries/Win64 in an install), or --config and the file";
+  }
 
   auto sink = std::make_shared<CaptureSink>();
   standin::LogSinks().push_back(sink);

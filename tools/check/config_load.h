@@ -36,6 +36,7 @@ struct Loaded {
   SettingsLoad load;
   std::vector<LogLine> lines;  // the plugin's own lines for this load
   FilePositions positions;     // of the entries as loaded
+  std::string hint;            // how to name the server's file instead, when the file is not there to read
 
   bool Fails() const { return load.outcome == LoadOutcome::Failed; }
   Judged Judging() const { return {load.lists, positions, Fails()}; }

@@ -13,9 +13,10 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
   if (load.outcome == LoadOutcome::Missing || load.outcome == LoadOutcome::Unreadable) {
     // The plugin's own line for it, as LogSettingsLoad wrote it.
     const std::string line = loaded.lines.empty() ? std::string() : loaded.lines.front().message;
-    report.findings.push_back(
-        {"file-missing", "", std::nullopt,
-         AccessProblem(loaded) + ": the plugin logs " + Quoted(line) + " and allows grinding of every item it judges"});
+    report.findings.push_back({"file-missing", "", std::nullopt,
+                               AccessProblem(loaded) + ": the plugin logs " + Quoted(line) +
+                                   " and allows grinding of every item it judges" +
+                                   (loaded.hint.empty() ? "" : "; " + loaded.hint)});
   } else {
     // A parse that failed (bad JSON, a number too large) leaves no whole document; a failure after the
     // parse (Debug no boolean) leaves the one read.
