@@ -11,8 +11,9 @@ namespace {
 constexpr int kNumberOverflow = 406;
 
 constexpr char kEffect[] =
-    "the plugin fails the whole load: at a server's start it judges no item (each keeps the game's own setting); "
-    "on a reload after a good start every list is empty and every item may be ground";
+    "the plugin fails the whole load: at a server's start it installs no detour and judges no item (each keeps the "
+    "game's own setting), and no reload changes that until a restart; on a reload after a good start every list is "
+    "empty and every item is made grindable";
 
 bool LooksLikeUtf16(const std::string& bytes) {
   if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) {

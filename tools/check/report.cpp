@@ -82,7 +82,7 @@ std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& 
     case LoadOutcome::Missing:
     case LoadOutcome::Unreadable:
       return "The plugin finds no file it can read here (" + AccessProblem(loaded) +
-             "): it loads no lists, and every item it judges may be ground.";
+             "): it loads no lists, and every item it judges is made grindable.";
     case LoadOutcome::Failed: break;
   }
   std::string why;
@@ -96,11 +96,13 @@ std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& 
       }
     }
   }
-  if (place) {
-    why += " on line " + std::to_string(place->line);
+  // "the file is empty" has no line to point at.
+  if (place && loaded.load.bytes.find_first_not_of(" \t\r\n") != std::string::npos) {
+    why += " (line " + std::to_string(place->line) + ")";
   }
   return "The plugin cannot load this file: " + why +
-         ". At server start no item would be judged; on a reload every item would be ground.";
+         ". At server start it judges no item, and a reload changes that only after a restart; reloaded into a "
+         "running server, it makes every item grindable.";
 }
 
 json ReportPrinter::HeadJson() const {
