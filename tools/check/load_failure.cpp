@@ -70,6 +70,19 @@ std::string Hint(const LoadFailure& failure, const std::string& bytes, std::size
   const std::size_t previous = token == 0 ? std::string::npos : bytes.find_last_not_of(" \t\r\n", token - 1);
   const char before = previous == std::string::npos ? '\0' : bytes[previous];
   const auto starts = [&](const char* word) { return rest.rfind(word, 0) == 0; };
+  if (start > 0 && start <= line.size() && line[start - 1] == '\\') {
+    return "a backslash starts an escape in a JSON string: paths take forward slashes, as the game writes them "
+           "(/Game/...), and a backslash itself is written \\\\";
+  }
+  if (starts("\xE2\x80\x9C") || starts("\xE2\x80\x9D") || starts("\xE2\x80\x98") || starts("\xE2\x80\x99")) {
+    return "curly quotes are not JSON's: write straight double quotes (\"), as a plain-text editor does";
+  }
+  const bool word = !rest.empty() && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z') ||
+                                      rest[0] == '/' || rest[0] == '_');
+  if (word && before == '"') {
+    return "a double quote inside an entry ends it here: the inner quotes of a pasted spawn command are written "
+           "\\\" (or keep only the path, Blueprint'/Game/.../Name.Name')";
+  }
   if (!rest.empty() && (rest[0] == ']' || rest[0] == '}') && before == ',') {
     return "a comma before a closing bracket: JSON allows no comma after the last element";
   }
@@ -80,8 +93,7 @@ std::string Hint(const LoadFailure& failure, const std::string& bytes, std::size
       (before == '"' || before == ']' || before == '}')) {
     return "a comma is missing before this: elements of a list, and keys of the file, are parted by commas";
   }
-  if (!rest.empty() &&
-      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z') || rest[0] == '/' || rest[0] == '_')) {
+  if (word) {
     return "text without double quotes: every entry is a string in double quotes, such as \"Element\"";
   }
   if (at_byte > readable) {
