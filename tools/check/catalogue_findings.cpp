@@ -2,6 +2,7 @@
 #include "catalogue_findings.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "catalogue.h"
@@ -109,13 +110,21 @@ void ShadowedEntries(const CatalogueMatches& catalogue, const std::vector<std::s
     if (!all_prevented) {
       continue;
     }
-    const Verdict& first = catalogue.verdicts[entry.items.front()];
+    // Every Blacklist entry that decides one of them, in file order.
+    std::map<std::size_t, std::string> deciding;
+    for (const std::size_t k : entry.items) {
+      deciding.emplace(catalogue.verdicts[k].index, catalogue.verdicts[k].entry);
+    }
+    std::string names;
+    for (const auto& [index, text] : deciding) {
+      names += (names.empty() ? "" : ", ") + std::string("Blacklist[") + std::to_string(index) + "] " + Quoted(text);
+    }
+    const bool one = deciding.size() == 1;
     findings.push_back({"blacklisted-known", GrindListKey(entry.list), entry.index,
-                        "catches " + Caught(entry.items, items) + ", and Blacklist[" + std::to_string(first.index) +
-                            "] " + Quoted(first.entry) +
-                            " catches every one of them first: the Blacklist always wins, so this entry never takes "
-                            "effect on a known item; narrow Blacklist[" +
-                            std::to_string(first.index) + "] if these items are meant to " +
+                        "catches " + Caught(entry.items, items) + ", and " + names + (one ? " catches" : " catch") +
+                            " every one of them first: the Blacklist always wins on a known item, so " +
+                            WhatAShadowedEntryDoes(entry.list) + "; narrow " + (one ? "that entry" : "those entries") +
+                            " if these items are meant to " +
                             (entry.list == GrindList::Whitelist ? "grind" : "keep the game's own setting")});
   }
 }

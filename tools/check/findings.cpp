@@ -216,8 +216,14 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
 
   if (document.is_object()) {
     if (document.contains("Debug") && document.at("Debug").is_boolean() && document.at("Debug").get<bool>()) {
-      findings.push_back({"debug-on", "Debug", std::nullopt,
-                          "is true: every item the plugin judges writes a log line; turn it off on a live server"});
+      const bool whitelist = document.contains("Whitelist") && document.at("Whitelist").is_array() &&
+                             std::any_of(document.at("Whitelist").begin(), document.at("Whitelist").end(),
+                                         [](const json& v) { return v.is_string(); });
+      findings.push_back(
+          {"debug-on", "Debug", std::nullopt,
+           whitelist ? "is true: every item an entry matches writes a log line (with Whitelist entries, an item none "
+                       "matches writes none); turn it off on a live server"
+                     : "is true: every item the plugin judges writes a log line; turn it off on a live server"});
     }
     AddKeyFindings(document, findings);
     for (const GrindListInfo& list : kGrindLists) {
@@ -241,23 +247,26 @@ struct EntryAt {
   const std::string& entry;                        // as written
   std::string counted;                             // what the host matches: up to the first NUL
   std::map<std::string, std::size_t>& first_seen;  // of each text in this list so far
+  bool whitelist_empty;                            // the rules' order: the IgnoreList counts only then
 };
 
-// What an entry that matches every item does in each list.
-const char* EveryItem(GrindList list) {
+// What an entry that matches every item does in each list, in the rules' order.
+const char* EveryItem(GrindList list, bool whitelist_empty) {
   switch (list) {
     case GrindList::Whitelist: return "every item no blacklist entry matches becomes grindable";
     case GrindList::Blacklist: return "every item is prevented from grinding";
     case GrindList::IgnoreList: break;
   }
-  return "every item no blacklist entry matches keeps the game's own setting";
+  return whitelist_empty ? "every item no blacklist entry matches keeps the game's own setting"
+                         : "it would leave every item no blacklist entry matches to the game, but the IgnoreList is "
+                           "unused while Whitelist has entries: it changes nothing now";
 }
 
 void CheckEmptyOrNul(const EntryAt& e, std::vector<Finding>& findings) {
   if (e.counted.empty()) {
     findings.push_back({"matches-everything", e.key, e.index,
                         std::string(e.entry.empty() ? "is empty" : "begins with a NUL") +
-                            ": it matches every item, so " + EveryItem(e.list)});
+                            ": it matches every item, so " + EveryItem(e.list, e.whitelist_empty)});
   } else if (e.counted.size() != e.entry.size()) {
     findings.push_back({"holds-nul", e.key, e.index, "holds a NUL: only " + Quoted(e.counted) + " before it counts"});
   }
@@ -382,6 +391,15 @@ constexpr void (*kEntryChecks[])(const EntryAt&, std::vector<Finding>&) = {
 
 }  // namespace
 
+const char* WhatAShadowedEntryDoes(GrindList list) {
+  // A Whitelist entry counts by being there: while the Whitelist holds any, every item no entry matches keeps the
+  // game's own setting and the IgnoreList is unused.
+  return list == GrindList::Whitelist
+             ? "it never allows an item; but as a Whitelist entry it leaves every item no entry matches to the game, "
+               "and the IgnoreList unused"
+             : "it never takes effect";
+}
+
 // Findings about the entries, from the arrays they came from.
 void EntryFindings(const json& document, std::vector<Finding>& findings) {
   if (!document.is_object()) {
@@ -407,7 +425,8 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
         continue;
       }
       const std::string& entry = array[i].get_ref<const std::string&>();
-      const EntryAt at{list.list, list.key, i, entry, std::string(CountedEntry(entry)), first_seen};
+      const EntryAt at{
+          list.list, list.key, i, entry, std::string(CountedEntry(entry)), first_seen, lists.whitelist.empty()};
       for (const auto check : kEntryChecks) {
         check(at, findings);
       }
@@ -415,8 +434,8 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
         if (const std::optional<std::size_t> b = blacklist->FirstEntryIn(standin::FromUtf8(at.counted))) {
           findings.push_back({"blacklisted-first", list.key, i,
                               "contains Blacklist[" + std::to_string(positions.Of(GrindList::Blacklist, *b)) + "] " +
-                                  Quoted(lists.blacklist[*b]) +
-                                  ": every item it matches is blacklisted first, so it never takes effect"});
+                                  Quoted(lists.blacklist[*b]) + ": every item it matches is blacklisted first, so " +
+                                  WhatAShadowedEntryDoes(list.list)});
         }
       }
     }

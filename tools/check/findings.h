@@ -57,6 +57,9 @@ std::string Quoted(const std::string& text);
 // About the document's shape, from the document the plugin read and the file's bytes.
 std::vector<Finding> DocumentFindings(const nlohmann::json& document, const std::string& bytes);
 
+// What a Whitelist or IgnoreList entry does whose every item the Blacklist catches first: the end of a sentence.
+const char* WhatAShadowedEntryDoes(GrindList list);
+
 // About the entries, from the arrays of the document (positions are the file's).
 void EntryFindings(const nlohmann::json& document, std::vector<Finding>& findings);
 
