@@ -1,4 +1,5 @@
-# What an administrator downloads: qorvelle-check with every library it needs beside it, the item catalogue, the guide,
+# What an administrator downloads: qorvelle-check (the stand-in host linked into it, so that no file is named like the
+# real host's) with every library it needs beside it, the item catalogue, the guide,
 # the schema, the changelog and the licence texts of what is inside. CPack makes the archive (scripts/package).
 if(WIN32)
   set(package_system windows)
@@ -7,12 +8,12 @@ else()
   set(package_system linux)
   set(CPACK_GENERATOR TGZ)
   # Found beside the program wherever it is unpacked.
-  set_target_properties(qorvelle-check AsaApi PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(qorvelle-check PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 
 if(WIN32)
   # The compiler's runtime, as copied beside the build's own programs.
-  install(PROGRAMS $<TARGET_FILE:qorvelle-check> $<TARGET_FILE:AsaApi> DESTINATION .)
+  install(PROGRAMS $<TARGET_FILE:qorvelle-check> DESTINATION .)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/libstdc++-6.dll ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/libgcc_s_seh-1.dll
                 ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/libwinpthread-1.dll DESTINATION .)
   # CPack strips the project's own programs; the runtime DLLs come with their debug information (23 MB of it).
@@ -21,11 +22,11 @@ if(WIN32)
                                   COMMAND_ERROR_IS_FATAL ANY)
                 endforeach()")
 else()
-  install(TARGETS qorvelle-check AsaApi RUNTIME DESTINATION . LIBRARY DESTINATION .)
+  install(TARGETS qorvelle-check RUNTIME DESTINATION .)
   # spdlog and fmt are Debian's shared libraries; the system's own (C and C++ runtimes) stay the system's.
   install(CODE [[
     file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "$<TARGET_FILE:qorvelle-check>" RESOLVED_DEPENDENCIES_VAR found
-         DIRECTORIES "$<TARGET_FILE_DIR:AsaApi>"
+         DIRECTORIES "$<TARGET_FILE_DIR:qorvelle-check>"
          PRE_INCLUDE_REGEXES "spdlog" "fmt" PRE_EXCLUDE_REGEXES ".*")
     foreach(library IN LISTS found)
       file(REAL_PATH "${library}" real)

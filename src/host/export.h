@@ -28,8 +28,9 @@
 #endif
 
 // The host library is built with ASAAPI_BUILDING; everyone else imports from it. In a live build the adapter
-// defines the contract inside the plugin: nothing is imported under the contract's names.
-#if defined(QORVELLE_LIVE)
+// defines the contract inside the plugin: nothing is imported under the contract's names. ASAAPI_STATIC: the
+// stand-in linked into a program of ours (qorvelle-check), so that no file named like the host's ships.
+#if defined(QORVELLE_LIVE) || defined(ASAAPI_STATIC)
 #define ASAAPI_API
 #elif defined(ASAAPI_BUILDING)
 #define ASAAPI_API QORVELLE_DLL_EXPORT

@@ -24,6 +24,13 @@ else()
   set(check "${root}/qorvelle-check")
 endif()
 
+# Nothing named like the real host's library: unpacked into a server folder, it would take the host's place.
+file(GLOB_RECURSE host_named RELATIVE "${root}" "${root}/*")
+list(FILTER host_named INCLUDE REGEX "(^|/)(lib)?[Aa][Ss][Aa][Aa][Pp][Ii][^/]*\\.([Dd][Ll][Ll]|so[.0-9]*)$")
+if(host_named)
+  list(APPEND failures "files named like the host's library: ${host_named}")
+endif()
+
 execute_process(COMMAND ${EMULATOR} "${check}" --version WORKING_DIRECTORY "${root}" OUTPUT_VARIABLE version_output)
 string(REPLACE "\r\n" "\n" version_output "${version_output}")
 if(NOT version_output STREQUAL "qorvelle-check ${VERSION}\n")
