@@ -236,7 +236,7 @@
     into.appendChild(el('p', { text: 'Every replacement below was checked against the known items before it is ' +
                                      'offered; the rest of the file is byte for byte yours.' }));
     into.appendChild(table(['entry', 'as written', 'corrected'], fixed.changes.map(function (c) {
-      return el('tr', { 'class': 'fixed' }, [el('td', { 'class': 'mono', text: c.list + '[' + c.index + ']' }),
+      return el('tr', { 'class': 'fixed' }, [el('td', { 'class': 'mono', text: c.where }),
                                            el('td', { 'class': 'mono', text: c.from }),
                                            el('td', { 'class': 'mono', text: c.to })]);
     })));

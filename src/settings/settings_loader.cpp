@@ -39,8 +39,8 @@ void ReadSettings(ConfigFileRead file, SettingsLoad& load) {
   if (file.parse_error) {
     std::rethrow_exception(file.parse_error);
   }
-  if (load.document.is_object() && load.document.contains("Debug")) {
-    load.debug = load.document.at("Debug").get<bool>();
+  if (load.document.is_object() && load.document.contains(kDebugKey)) {
+    load.debug = load.document.at(kDebugKey).get<bool>();
   }
   ReadLists(load.document, load.lists);
   load.outcome = LoadOutcome::Loaded;

@@ -43,6 +43,9 @@ struct SettingsLoad {
   GrindSettings lists;        // the lists the plugin would hold: empty unless Loaded
 };
 
+// The settings file's one key beside the three lists (kGrindLists names those).
+constexpr char kDebugKey[] = "Debug";
+
 // The settings file inside a server folder, where the plugin looks for it.
 std::string ConfigPathIn(const std::string& server_dir);
 

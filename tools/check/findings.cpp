@@ -18,11 +18,6 @@
 
 using nlohmann::json;
 
-namespace {
-
-const char* const kKnownKeys[] = {"Debug", "Whitelist", "Blacklist", "IgnoreList"};
-
-// "a number", "an object", "null", ... for a sentence.
 std::string KindName(const json& value) {
   if (value.is_null()) {
     return "null";
@@ -30,6 +25,10 @@ std::string KindName(const json& value) {
   const std::string name = value.is_number() ? "number" : value.type_name();
   return (name == "object" || name == "array" ? "an " : "a ") + name;
 }
+
+namespace {
+
+const char* const kKnownKeys[] = {kDebugKey, "Whitelist", "Blacklist", "IgnoreList"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 

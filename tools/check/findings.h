@@ -51,6 +51,9 @@ struct Finding {
   Severity severity() const { return SeverityOf(kind); }
 };
 
+// "a number", "an object", "null", ... for a sentence.
+std::string KindName(const nlohmann::json& value);
+
 // A JSON string literal of `text`, invalid UTF-8 replaced, for messages.
 std::string Quoted(const std::string& text);
 

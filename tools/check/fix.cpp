@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
+
+#include "fold.h"
 
 #include "grinding/grind_rules.h"
+#include "settings/settings_loader.h"
 
 namespace {
 
@@ -14,6 +19,7 @@ class Spans {
   explicit Spans(const std::string& bytes) : b_(bytes) {}
 
   std::vector<ElementSpan> Read() {
+    keys_.clear();
     if (b_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
       at_ = 3;
     }
@@ -26,7 +32,10 @@ class Spans {
     while (at_ < b_.size() && b_[at_] != '}') {
       const std::size_t key_begin = at_;
       SkipString();
-      const std::string key = b_.substr(key_begin + 1, at_ - key_begin - 2);
+      // Decoded by the library, as the plugin's parse decodes it: "Black\u006cist" is Blacklist.
+      const nlohmann::json literal = nlohmann::json::parse(b_.substr(key_begin, at_ - key_begin), nullptr, false);
+      const std::string key = literal.is_string() ? literal.get<std::string>() : std::string();
+      keys_.push_back({key, key_begin, at_});
       Blanks();
       Take(':');
       Blanks();
@@ -50,6 +59,8 @@ class Spans {
     }
     return spans;
   }
+
+  const std::vector<KeySpan>& keys() const { return keys_; }
 
  private:
   void Blanks() {
@@ -117,11 +128,18 @@ class Spans {
 
   const std::string& b_;
   std::size_t at_ = 0;
+  std::vector<KeySpan> keys_;
 };
 
 }  // namespace
 
 std::vector<ElementSpan> ListElementSpans(const std::string& bytes) { return Spans(bytes).Read(); }
+
+std::vector<KeySpan> TopLevelKeySpans(const std::string& bytes) {
+  Spans spans(bytes);
+  spans.Read();
+  return spans.keys();
+}
 
 namespace {
 
@@ -138,33 +156,99 @@ bool PluginReadsThere(const std::string& bytes, const ElementSpan& span, const n
   return !literal.is_discarded() && literal == document.at(span.list).at(span.index);
 }
 
+// The key the plugin reads that `key` differs from only in ASCII case, if any.
+std::optional<std::string> RightKey(const std::string& key) {
+  const auto same = [&](const std::string& name) {
+    return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(),
+                                                   [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
+  };
+  if (same(kDebugKey)) {
+    return std::string(kDebugKey);
+  }
+  for (const GrindListInfo& list : kGrindLists) {
+    if (same(list.key)) {
+      return std::string(list.key);
+    }
+  }
+  return std::nullopt;
+}
+
+struct Edit {
+  std::size_t begin;
+  std::size_t end;
+  FixChange change;
+};
+
+// A key in the wrong case, renamed where the plugin would then read its value: the right key absent, the key given
+// once, its value of the kind the right key takes (a list's array, Debug's boolean: a wrong kind there fails the load).
+void KeyRenames(const std::string& bytes, const nlohmann::json& document, const std::vector<Finding>& findings,
+                std::vector<Edit>& edits, std::vector<std::string>& unplaced) {
+  const std::vector<KeySpan> keys = TopLevelKeySpans(bytes);
+  for (const Finding& f : findings) {
+    if (f.kind != "key-case" || !document.is_object() || !document.contains(f.key)) {
+      continue;
+    }
+    const std::optional<std::string> right = RightKey(f.key);
+    const std::string where = "key " + Quoted(f.key);
+    const auto spans = std::count_if(keys.begin(), keys.end(), [&](const KeySpan& k) { return k.key == f.key; });
+    const nlohmann::json& value = document.at(f.key);
+    const bool kind = right && (*right == kDebugKey ? value.is_boolean() : value.is_array());
+    if (!right || document.contains(*right)) {
+      unplaced.push_back(where + ": not renamed, since " + (right ? Quoted(*right) : std::string("its name")) +
+                         " is in the file too");
+    } else if (spans != 1) {
+      unplaced.push_back(where + ": not renamed, since it is given more than once");
+    } else if (!kind) {
+      unplaced.push_back(where + ": not renamed, since its value is " + KindName(value) + ", which " + Quoted(*right) +
+                         " does not take");
+    } else {
+      const auto at = std::find_if(keys.begin(), keys.end(), [&](const KeySpan& k) { return k.key == f.key; });
+      edits.push_back({at->begin,
+                       at->end,
+                       {where, *right, std::nullopt, bytes.substr(at->begin, at->end - at->begin), Quoted(*right)}});
+    }
+  }
+}
+
 }  // namespace
 
 std::string ApplyFixes(const std::string& bytes, const nlohmann::json& document, const std::vector<Finding>& findings,
-                       std::vector<FixChange>& changes) {
+                       std::vector<FixChange>& changes, std::vector<std::string>& unplaced) {
   const std::vector<ElementSpan> spans = ListElementSpans(bytes);
-  std::vector<std::pair<const ElementSpan*, std::string>> edits;
+  std::vector<Edit> edits;
   for (const Finding& f : findings) {
     if (!f.fix || !f.index) {
       continue;
     }
+    const std::string where = f.key + "[" + std::to_string(*f.index) + "]";
+    bool placed = false;
     for (const ElementSpan& span : spans) {
       if (span.list == f.key && span.index == *f.index && PluginReadsThere(bytes, span, document)) {
-        const bool already = std::any_of(edits.begin(), edits.end(), [&](const auto& e) { return e.first == &span; });
+        placed = true;
+        const bool already =
+            std::any_of(edits.begin(), edits.end(), [&](const Edit& e) { return e.begin == span.begin; });
         if (!already) {
-          edits.emplace_back(&span, Quoted(*f.fix));
+          edits.push_back(
+              {span.begin,
+               span.end,
+               {where, span.list, span.index, bytes.substr(span.begin, span.end - span.begin), Quoted(*f.fix)}});
         }
       }
     }
+    if (!placed) {
+      unplaced.push_back(where + ": the fix " + Quoted(*f.fix) +
+                         " is not placed: the file's text there does not read as the element the plugin takes");
+    }
   }
-  std::sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) { return a.first->begin < b.first->begin; });
+  KeyRenames(bytes, document, findings, edits, unplaced);
+  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
   std::string out;
   std::size_t from = 0;
-  for (const auto& [span, literal] : edits) {
-    out.append(bytes, from, span->begin - from);
-    out += literal;
-    changes.push_back({span->list, span->index, bytes.substr(span->begin, span->end - span->begin), literal});
-    from = span->end;
+  for (Edit& e : edits) {
+    out.append(bytes, from, e.begin - from);
+    out += e.change.to;
+    changes.push_back(std::move(e.change));
+    from = e.end;
   }
   out.append(bytes, from, std::string::npos);
   return out;

@@ -323,10 +323,14 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
     return 2;
   }
   std::vector<FixChange> changes;
-  const std::string fixed = ApplyFixes(loaded.load.bytes, loaded.load.document, findings, changes);
+  std::vector<std::string> unplaced;
+  const std::string fixed = ApplyFixes(loaded.load.bytes, loaded.load.document, findings, changes, unplaced);
+  for (const std::string& u : as_json ? std::vector<std::string>() : unplaced) {
+    std::cerr << "not fixed " << u << "\n";
+  }
   if (write) {
     for (const FixChange& c : changes) {
-      std::cerr << "fixed " << c.list << "[" << c.index << "]: " << c.from << " -> " << c.to << "\n";
+      std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to << "\n";
     }
     if (changes.empty()) {
       std::cerr << "no verified fix to make; " << loaded.shown << " is as it was\n";
@@ -337,15 +341,20 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
   if (as_json) {
     nlohmann::json out = {{"config", loaded.shown}, {"fixed", fixed}, {"changes", nlohmann::json::array()}};
     for (const FixChange& c : changes) {
-      out["changes"].push_back({{"list", c.list}, {"index", c.index}, {"from", c.from}, {"to", c.to}});
+      out["changes"].push_back({{"where", c.where},
+                                {"list", c.list},
+                                {"index", c.index ? nlohmann::json(*c.index) : nlohmann::json()},
+                                {"from", c.from},
+                                {"to", c.to}});
     }
+    out["unplaced"] = unplaced;
     std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else {
     std::cout.flush();
     StdoutAsBytes();
     std::cout << fixed;
     for (const FixChange& c : changes) {
-      std::cerr << "fixed " << c.list << "[" << c.index << "]: " << c.from << " -> " << c.to << "\n";
+      std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to << "\n";
     }
     std::cerr << (changes.empty() ? "no verified fix to make\n" : "");
   }
