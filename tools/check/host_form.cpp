@@ -65,6 +65,25 @@ std::optional<std::string> SpawnCodeItem(const std::string& line) {
 
 }  // namespace
 
+std::optional<std::string> ShortGiveName(const std::string& line) {
+  std::size_t at = SkipBlanks(line, 0);
+  for (const char* prefix : {"admincheat", "cheat"}) {
+    if (StartsWithWord(line, at, prefix)) {
+      at = SkipBlanks(line, at + std::char_traits<char>::length(prefix));
+      break;
+    }
+  }
+  if (!StartsWithWord(line, at, "gfi")) {
+    return std::nullopt;
+  }
+  at = SkipBlanks(line, at + 3);
+  const std::size_t end = line.find_first_of(" \t\r\n", at);
+  if (at >= line.size() || end == at) {
+    return std::nullopt;
+  }
+  return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 std::string HostFormOfClassPath(const std::string& class_path) {
   if (class_path.empty()) {
     return {};

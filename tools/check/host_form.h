@@ -25,6 +25,11 @@ struct ItemText {
 // text is kept as it is.
 ItemText ToHostForm(const std::string& text);
 
+// The name part of the game's short give command ("cheat gfi riothelmet 1 0 0",
+// "admincheat GFI ...", any case), which names an item by a piece of its class
+// name; nothing for other text.
+std::optional<std::string> ShortGiveName(const std::string& line);
+
 // The class name in a path of any form: what follows its last "." (or "/"),
 // without a closing "'" or a trailing "_C".
 std::string ClassName(const std::string& path);

@@ -21,6 +21,7 @@
 #include "find.h"
 #include "findings.h"
 #include "fix.h"
+#include "fold.h"
 #include "grinding/grind_rules.h"
 #include "host_form.h"
 #include "load_failure.h"
@@ -142,6 +143,41 @@ Verdict JudgeText(const Judged& judged, const std::string& text) {
   return v;
 }
 
+// A PATH as the verdicts it stands for: the game's short give command names every known item whose class name holds
+// its text, each judged; any other text is one path.
+std::vector<Verdict> JudgeTexts(const Judged& judged, const std::string& text, const std::vector<std::string>& items) {
+  const std::optional<std::string> name = ShortGiveName(text);
+  if (!name) {
+    return {JudgeText(judged, text)};
+  }
+  std::string folded_name;
+  for (const char c : *name) {
+    folded_name += FoldAscii(c);
+  }
+  std::vector<Verdict> verdicts;
+  for (const std::string& item : items) {
+    std::string folded;
+    for (const char c : ClassName(item)) {
+      folded += FoldAscii(c);
+    }
+    if (folded.find(folded_name) != std::string::npos) {
+      verdicts.push_back(Judge(judged, item));
+    }
+  }
+  for (Verdict& v : verdicts) {
+    v.note = "one of " + std::to_string(verdicts.size()) + " known items whose class name holds " + Quoted(*name) +
+             ", which the game's gfi command names by that piece of its name";
+  }
+  if (verdicts.empty()) {
+    Verdict v = JudgeText(judged, text);
+    v.warning = "the game's gfi command names an item by a piece of its class name, and " + Quoted(*name) +
+                " is in none of the " + std::to_string(items.size()) +
+                " known items' names; the text itself is no path a live server sends: judged as it is";
+    verdicts.push_back(v);
+  }
+  return verdicts;
+}
+
 struct Options {
   std::string server_dir;
   std::string config_file;
@@ -250,7 +286,7 @@ std::optional<int> CheckCombination(const Options& o) {
 
 // Standard input's PATHs, read after the load so that they may come from a pipe
 // still being written; each is judged and printed as it comes, none kept.
-void JudgeStandardInput(const Judged& judged, ReportPrinter& printer) {
+void JudgeStandardInput(const Judged& judged, const std::vector<std::string>& items, ReportPrinter& printer) {
   std::string line;
   while (ReadBoundedLine(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') {
@@ -261,11 +297,12 @@ void JudgeStandardInput(const Judged& judged, ReportPrinter& printer) {
     }
     bool valid = true;
     standin::FromUtf8(line, &valid);
-    Verdict v = JudgeText(judged, line);
-    if (!valid) {
-      v.warning = "not valid UTF-8: invalid bytes judged as U+FFFD";
+    for (Verdict& v : JudgeTexts(judged, line, items)) {
+      if (!valid) {
+        v.warning = "not valid UTF-8: invalid bytes judged as U+FFFD";
+      }
+      printer.Item(v);
     }
-    printer.Item(v);
   }
   if (line.size() > kMaxLine) {
     throw std::runtime_error("standard input has a line longer than " + std::to_string(kMaxLine) +
@@ -400,10 +437,12 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
   }
   const Judged judged = loaded.Judging();
   for (const std::string& path : o.paths) {
-    printer.Item(JudgeText(judged, path));
+    for (const Verdict& v : JudgeTexts(judged, path, items)) {
+      printer.Item(v);
+    }
   }
   if (o.paths_from_stdin) {
-    JudgeStandardInput(judged, printer);
+    JudgeStandardInput(judged, items, printer);
   }
   printer.End();
   return report.status;
