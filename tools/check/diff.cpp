@@ -184,10 +184,16 @@ void PrintText(const DiffResult& d, const std::vector<std::string>& items) {
 
 int Diff(const std::string& old_file, const std::string& new_file, const std::vector<std::string>& items,
          bool as_json) {
-  const auto unusable = [](const Loaded& loaded, const char* which) {
+  const auto unusable = [as_json](const Loaded& loaded, const char* which) {
     const bool missing = loaded.load.outcome == LoadOutcome::Missing || loaded.load.outcome == LoadOutcome::Unreadable;
     if (missing) {
-      std::cerr << "qorvelle-check: --diff " << which << ": " << AccessProblem(loaded) << "\n";
+      const std::string problem = std::string("--diff ") + which + ": " + AccessProblem(loaded);
+      std::cerr << "qorvelle-check: " << problem << "\n";
+      if (as_json) {
+        // A script reading standard output learns why there is no comparison.
+        std::cout << json({{"error", problem}, {"status", 2}}).dump(2, ' ', false, json::error_handler_t::replace)
+                  << "\n";
+      }
     }
     return missing;
   };
