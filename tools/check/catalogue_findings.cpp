@@ -42,10 +42,31 @@ void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std:
 namespace {
 
 // "2 known items: A, B" from the class names of the first few.
+// The path's folders before its class, as far as the first one it does not share with `other`: what tells two items
+// of one class name apart (two mods' copies).
+std::string Folder(const std::string& path, const std::string& other) {
+  const std::size_t end = path.rfind('/');
+  std::size_t at = 0;
+  while (at < path.size() && at < other.size() && path[at] == other[at]) {
+    ++at;
+  }
+  const std::size_t cut = path.find('/', at);
+  return path.substr(0, std::min(cut == std::string::npos ? end : cut, end) + 1);
+}
+
 std::string Caught(const std::vector<std::size_t>& caught, const std::vector<std::string>& items) {
   std::string text = std::to_string(caught.size()) + (caught.size() == 1 ? " known item" : " known items");
-  for (std::size_t i = 0; i < caught.size() && i < 3; ++i) {
-    text += (i == 0 ? ": " : ", ") + ClassName(items[caught[i]]);
+  const std::size_t shown = std::min<std::size_t>(caught.size(), 3);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const std::string& path = items[caught[i]];
+    std::string name = ClassName(path);
+    for (std::size_t j = 0; j < shown; ++j) {
+      if (j != i && ClassName(items[caught[j]]) == name) {
+        name += " (" + Folder(path, items[caught[j]]) + "...)";
+        break;
+      }
+    }
+    text += (i == 0 ? ": " : ", ") + name;
   }
   return text + (caught.size() > 3 ? ", ..." : "");
 }
