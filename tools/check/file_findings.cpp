@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "catalogue_findings.h"
+#include "finding_lines.h"
 #include "nearest_names.h"
 
 // Everything the tool says about the file, from the plugin's one read of it.
@@ -37,6 +38,11 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
     ShadowedEntries(report.catalogue, items, report.findings);
   }
   VerifyFixes(report.catalogue, items, report.findings);
+  const bool parsed = load.outcome == LoadOutcome::Loaded ||
+                      (load.outcome == LoadOutcome::Failed && load.failure.kind == LoadFailure::Kind::Type);
+  if (parsed) {
+    PlaceInFile(load.bytes, report.findings);
+  }
   return report;
 }
 

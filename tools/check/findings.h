@@ -47,6 +47,7 @@ struct Finding {
   // it catches what the entry was meant for (see VerifyFixes).
   std::optional<std::string> fix;
   Advice advice = Advice::None;
+  std::optional<std::size_t> line;  // in the file, from 1, where the key or element stands
 
   Severity severity() const { return SeverityOf(kind); }
 };

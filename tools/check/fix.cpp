@@ -115,9 +115,7 @@ class Spans {
       const std::size_t begin = at_;
       const bool text = b_[at_] == '"';
       SkipValue();
-      if (text) {
-        elements.push_back({key, index, begin, at_});
-      }
+      elements.push_back({key, index, begin, at_, text});
       Blanks();
       Take(',');
       Blanks();
@@ -223,7 +221,7 @@ std::string ApplyFixes(const std::string& bytes, const nlohmann::json& document,
     const std::string where = f.key + "[" + std::to_string(*f.index) + "]";
     bool placed = false;
     for (const ElementSpan& span : spans) {
-      if (span.list == f.key && span.index == *f.index && PluginReadsThere(bytes, span, document)) {
+      if (span.is_string && span.list == f.key && span.index == *f.index && PluginReadsThere(bytes, span, document)) {
         placed = true;
         const bool already =
             std::any_of(edits.begin(), edits.end(), [&](const Edit& e) { return e.begin == span.begin; });

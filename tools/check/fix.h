@@ -16,6 +16,7 @@ struct ElementSpan {
   std::size_t index;  // in the array, non-strings counted
   std::size_t begin;
   std::size_t end;
+  bool is_string = true;
 };
 
 // Where one top-level key stands in the file's bytes: its literal, and the key as the JSON library decodes it.
@@ -25,9 +26,10 @@ struct KeySpan {
   std::size_t end;
 };
 
-// The string elements of the three lists as the plugin takes them (the last of a
-// repeated key), found in the bytes of a file that parses. Nothing when the
-// bytes do not hold one JSON object.
+// The elements of the three lists as the plugin takes them (the last of a
+// repeated key), found in the bytes of a file that parses; `is_string` tells
+// the entries from the elements the plugin skips. Nothing when the bytes do not
+// hold one JSON object.
 std::vector<ElementSpan> ListElementSpans(const std::string& bytes);
 
 // Every top-level key of a file that parses, in file order.

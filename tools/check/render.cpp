@@ -86,6 +86,9 @@ json FindingsAsJson(const std::vector<Finding>& findings) {
     if (f.index) {
       item["index"] = *f.index;
     }
+    if (f.line) {
+      item["line"] = *f.line;
+    }
     if (f.advice != Advice::None) {
       item["advice"] = AdviceCode(f.advice);
     }
@@ -119,5 +122,5 @@ std::string FindingText(const Finding& f, const std::function<std::string(const 
   const std::string label = SeverityName(severity);
   const char* colour = severity == Severity::Error ? "31" : severity == Severity::Warning ? "33" : "36";
   return paint(colour, label) + std::string(8 - label.size(), ' ') + Where(f) + ": " + f.message +
-         AdviceInShell(f.advice);
+         AdviceInShell(f.advice) + (f.line ? " (line " + std::to_string(*f.line) + ")" : "");
 }
