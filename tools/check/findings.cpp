@@ -366,8 +366,12 @@ void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positi
       if (counted.empty()) {
         continue;
       }
-      for (const std::size_t j : search.EntriesIn(Widened(entries[i]))) {
+      const std::u16string units = Widened(entries[i]);
+      for (const std::size_t j : search.EntriesIn(units)) {
         const std::string_view part = CountedEntry(entries[j]);
+        if (!EntryMatchesPath(entries[j], standin::HostString(units))) {
+          continue;  // the fast filter's hit, not confirmed by the plugin's matcher
+        }
         // The same text is a repeated entry, an empty one matches everything: both have findings of their own.
         // Two that differ only in case hold each other: the later one is the one that changes nothing.
         if (j == i || part.empty() || entries[j] == entries[i] || (part.size() == counted.size() && j > i)) {
@@ -430,7 +434,16 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
         check(at, findings);
       }
       if (list.list != GrindList::Blacklist && !at.counted.empty()) {
-        if (const std::optional<std::size_t> b = blacklist->FirstEntryIn(standin::FromUtf8(at.counted))) {
+        // Widened a unit a byte, as the plugin widens entries, and every hit confirmed by the plugin's matcher.
+        const std::u16string units = Widened(at.counted);
+        std::optional<std::size_t> b;
+        for (const std::size_t k : blacklist->EntriesIn(units)) {
+          if (EntryMatchesPath(lists.blacklist[k], standin::HostString(units))) {
+            b = k;
+            break;
+          }
+        }
+        if (b) {
           findings.push_back({"blacklisted-first", list.key, i,
                               "contains Blacklist[" + std::to_string(positions.Of(GrindList::Blacklist, *b)) + "] " +
                                   Quoted(lists.blacklist[*b]) + ": every item it matches is blacklisted first, so " +
