@@ -1,4 +1,5 @@
 // The matching rule and the order of evaluation, with their debug lines.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,59 @@ TEST_F(GrindRulesTest, DebugLinesAreInfoAndReachEverySinkOfTheHost) {
   ASSERT_EQ(sink_->Lines().size(), 1U);
   EXPECT_EQ(sink_->Lines()[0].level, spdlog::level::info);
   EXPECT_GE(sink_->Flushes(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The decision itself: which rule decided, and the list and place of the first entry that matched.
+struct DecideCase {
+  const char* name;
+  GrindSettings settings;
+  std::u16string path;
+  GrindVerdict verdict;
+  GrindRule rule;
+  std::optional<GrindList> list;
+  std::size_t index;
+};
+
+TEST_F(GrindRulesTest, DecideNamesTheRuleAndTheFirstEntryThatMatched) {
+  // clang-format off
+  const DecideCase cases[] = {
+      {"BlacklistBeatsWhitelist", {false, {"Stone"}, {"x", "Stone"}, {}}, u"/Stone", GrindVerdict::ForcePrevent, GrindRule::BlacklistMatch, GrindList::Blacklist, 1},
+      {"FirstWhitelistEntry", {false, {"Wood", "Sto", "Stone"}, {}, {}}, u"/Stone", GrindVerdict::Allow, GrindRule::WhitelistMatch, GrindList::Whitelist, 1},
+      {"WhitelistMissIgnoresTheIgnoreList", {false, {"Wood"}, {}, {"Stone"}}, u"/Stone", GrindVerdict::Unchanged, GrindRule::WhitelistMiss, std::nullopt, 0},
+      {"IgnoreMatch", {false, {}, {"Wood"}, {"x", "one", "Stone"}}, u"/Stone", GrindVerdict::Unchanged, GrindRule::IgnoreMatch, GrindList::IgnoreList, 1},
+      {"NoMatch", {false, {}, {"Wood"}, {"Metal"}}, u"/Stone", GrindVerdict::Allow, GrindRule::NoMatch, std::nullopt, 0},
+  };
+  // clang-format on
+  for (const DecideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GrindDecision d = Decide(c.settings, standin::HostString(c.path));
+    EXPECT_EQ(d.verdict, c.verdict);
+    EXPECT_EQ(d.rule, c.rule);
+    EXPECT_EQ(d.list, c.list);
+    if (c.list) {
+      EXPECT_EQ(d.index, c.index);
+    }
+    // The rules over any way of finding the first match agree with Decide's own.
+    const GrindDecision with = DecideWith(!c.settings.whitelist.empty(), [&](GrindList list) {
+      const std::vector<std::string>& entries = EntriesOf(c.settings, list);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (EntryMatchesPath(entries[i], standin::HostString(c.path))) {
+          return std::optional<std::size_t>(i);
+        }
+      }
+      return std::optional<std::size_t>();
+    });
+    EXPECT_EQ(with.rule, d.rule);
+    EXPECT_EQ(with.index, d.index);
+    // Every rule's reason is said, and only the whitelist's miss writes no debug line.
+    EXPECT_NE(RuleInfo(d.rule).reason, nullptr);
+    EXPECT_EQ(RuleInfo(d.rule).debug_after_path == nullptr, d.rule == GrindRule::WhitelistMiss);
+    EXPECT_EQ(RuleInfo(d.rule).rule, d.rule);
+  }
 }
 
 }  // namespace

@@ -108,15 +108,10 @@ GrindVerdict EvaluateGrindRules(const FString& path, const std::function<bool()>
   if (!grind_settings.debug) {
     return decision.verdict;
   }
-  if (decision.verdict == GrindVerdict::ForcePrevent) {
-    PluginLog()->info("Item {} is in the blacklist. Preventing grinding.", NarrowPath(path).c_str());
-  } else if (decision.list == GrindList::Whitelist) {
-    PluginLog()->info("Item {} is in the whitelist. Allowing grinding.", NarrowPath(path).c_str());
-  } else if (decision.list == GrindList::IgnoreList) {
-    const bool grindable = !read_force_prevent();
-    PluginLog()->info("Item {} is in the ignore list. Grindable: {}", NarrowPath(path).c_str(), grindable);
-  } else if (decision.verdict == GrindVerdict::Allow) {
-    PluginLog()->info("Item {} is not in the ignore list. Allowing grinding.", NarrowPath(path).c_str());
+  const char* after_path = RuleInfo(decision.rule).debug_after_path;
+  if (after_path != nullptr) {
+    const char* grindable = decision.rule != GrindRule::IgnoreMatch ? "" : read_force_prevent() ? "false" : "true";
+    PluginLog()->info("Item {}{}{}", NarrowPath(path).c_str(), after_path, grindable);
   }
   return decision.verdict;
 }

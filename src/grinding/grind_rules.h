@@ -47,13 +47,35 @@ inline std::string_view CountedEntry(const std::string& entry) {
   return std::string_view(entry).substr(0, entry.find('\0'));
 }
 
-// A verdict and what decided it: the list and the place in it of the first
-// entry that matched, none when no entry decided (nothing matched, or the
-// whitelist has entries and none matched).
+// Which of the rules decided, in the order the rules are tried.
+enum class GrindRule { BlacklistMatch, WhitelistMatch, WhitelistMiss, IgnoreMatch, NoMatch };
+
+// Each rule in words: the debug line's text after the item's path (none: the rule logs nothing; the ignore list's
+// line ends in "true" or "false", whether the item stays grindable), and the reason the dry run gives.
+struct GrindRuleInfo {
+  GrindRule rule;
+  const char* debug_after_path;
+  const char* reason;
+};
+// clang-format off
+inline constexpr GrindRuleInfo kGrindRules[] = {
+    {GrindRule::BlacklistMatch, " is in the blacklist. Preventing grinding.",   "a Blacklist entry matches: grinding is prevented"},
+    {GrindRule::WhitelistMatch, " is in the whitelist. Allowing grinding.",     "a Whitelist entry matches: grinding is allowed"},
+    {GrindRule::WhitelistMiss,  nullptr,                                         "no Whitelist entry matches while Whitelist has entries: the game's own setting stays"},
+    {GrindRule::IgnoreMatch,    " is in the ignore list. Grindable: ",          "an IgnoreList entry matches: the game's own setting stays"},
+    {GrindRule::NoMatch,        " is not in the ignore list. Allowing grinding.", "no entry matches while Whitelist is empty: grinding is allowed"},
+};
+// clang-format on
+inline const GrindRuleInfo& RuleInfo(GrindRule rule) { return kGrindRules[static_cast<int>(rule)]; }
+
+// A verdict and what decided it: the rule, and the list and the place in it of
+// the first entry that matched, none when no entry decided (nothing matched, or
+// the whitelist has entries and none matched).
 struct GrindDecision {
   GrindVerdict verdict = GrindVerdict::Allow;
   std::optional<GrindList> list;
   std::size_t index = 0;
+  GrindRule rule = GrindRule::NoMatch;
 };
 
 // The rules over any way of finding the first entry of a list that matches:
@@ -63,18 +85,18 @@ struct GrindDecision {
 template <typename FirstMatch>
 GrindDecision DecideWith(bool whitelist_has_entries, FirstMatch&& first_match) {
   if (const std::optional<std::size_t> i = first_match(GrindList::Blacklist)) {
-    return {GrindVerdict::ForcePrevent, GrindList::Blacklist, *i};
+    return {GrindVerdict::ForcePrevent, GrindList::Blacklist, *i, GrindRule::BlacklistMatch};
   }
   if (whitelist_has_entries) {
     if (const std::optional<std::size_t> i = first_match(GrindList::Whitelist)) {
-      return {GrindVerdict::Allow, GrindList::Whitelist, *i};
+      return {GrindVerdict::Allow, GrindList::Whitelist, *i, GrindRule::WhitelistMatch};
     }
-    return {GrindVerdict::Unchanged, std::nullopt, 0};
+    return {GrindVerdict::Unchanged, std::nullopt, 0, GrindRule::WhitelistMiss};
   }
   if (const std::optional<std::size_t> i = first_match(GrindList::IgnoreList)) {
-    return {GrindVerdict::Unchanged, GrindList::IgnoreList, *i};
+    return {GrindVerdict::Unchanged, GrindList::IgnoreList, *i, GrindRule::IgnoreMatch};
   }
-  return {GrindVerdict::Allow, std::nullopt, 0};
+  return {GrindVerdict::Allow, std::nullopt, 0, GrindRule::NoMatch};
 }
 
 // The rules over `settings`, matched with EntryMatchesPath. Writes nothing and takes no lock.

@@ -69,20 +69,7 @@ Verdict Describe(const std::string& path, const GrindDecision& decision, const J
     v.index = judged.positions.Of(*decision.list, decision.index);
     v.entry = EntriesOf(judged.lists, *decision.list)[decision.index];
   }
-  const bool whitelist_has_entries = !judged.lists.whitelist.empty();
-  if (judged.load_fails) {
-    v.reason = "the file fails to load";
-  } else if (decision.verdict == GrindVerdict::ForcePrevent) {
-    v.reason = "a Blacklist entry matches: grinding is prevented";
-  } else if (whitelist_has_entries) {
-    v.reason = decision.verdict == GrindVerdict::Allow
-                   ? "a Whitelist entry matches: grinding is allowed"
-                   : "no Whitelist entry matches while Whitelist has entries: the game's own setting stays";
-  } else {
-    v.reason = decision.verdict == GrindVerdict::Unchanged
-                   ? "an IgnoreList entry matches: the game's own setting stays"
-                   : "no entry matches while Whitelist is empty: grinding is allowed";
-  }
+  v.reason = judged.load_fails ? "the file fails to load" : RuleInfo(decision.rule).reason;
   return v;
 }
 
