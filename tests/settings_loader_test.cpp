@@ -302,6 +302,21 @@ TEST_F(SettingsLoaderTest, ReadsNoFurtherThanTheFirstValue) {
   EXPECT_LE(load.bytes.size(), std::size_t{1} << 16);  // one block, not the 8 MB after it
 }
 
+// Each entry with its place in the file's array, non-strings counted, as an administrator counts them.
+TEST_F(SettingsLoaderTest, EntriesComeWithTheirPlacesInTheFile) {
+  WriteConfig(R"({"Whitelist": [null, "w"], "Blacklist": [12, "Stone", {}, "Wood"], "IgnoreList": ["i", 3]})");
+  const SettingsLoad load = LoadSettingsFrom(ConfigPath());
+  ASSERT_EQ(load.outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(load.lists.blacklist, (Lists{"Stone", "Wood"}));
+  EXPECT_EQ(load.positions.whitelist, (std::vector<std::size_t>{1}));
+  EXPECT_EQ(load.positions.blacklist, (std::vector<std::size_t>{1, 3}));
+  EXPECT_EQ(load.positions.ignore_list, (std::vector<std::size_t>{0}));
+  EXPECT_EQ(load.positions.Of(GrindList::Blacklist, 1), 3U);
+  // A failed load holds no lists, so no places either.
+  WriteConfig(R"({"Debug": 1, "Blacklist": [12, "Stone"]})");
+  EXPECT_TRUE(LoadSettingsFrom(ConfigPath()).positions.blacklist.empty());
+}
+
 TEST_F(SettingsLoaderTest, SuccessiveLoadsReplaceTheLists) {
   WriteConfig(R"({"Debug": true, "Whitelist": ["w1"], "Blacklist": ["b1", "b2"]})");
   ASSERT_EQ(Load(), std::nullopt);

@@ -42,7 +42,7 @@ void ReadSettings(ConfigFileRead file, SettingsLoad& load) {
   if (load.document.is_object() && load.document.contains(kDebugKey)) {
     load.debug = load.document.at(kDebugKey).get<bool>();
   }
-  ReadLists(load.document, load.lists);
+  ReadLists(load.document, load.lists, &load.positions);
   load.outcome = LoadOutcome::Loaded;
 }
 
@@ -89,7 +89,8 @@ class PendingLoad {
 };
 
 // The strings of the array under `key`, in order; anything else is skipped.
-void ReadList(const nlohmann::json& document, const char* key, std::vector<std::string>& list) {
+void ReadList(const nlohmann::json& document, const char* key, std::vector<std::string>& list,
+              std::vector<std::size_t>* positions) {
   if (!document.is_object() || !document.contains(key)) {
     return;
   }
@@ -97,9 +98,12 @@ void ReadList(const nlohmann::json& document, const char* key, std::vector<std::
   if (!value.is_array()) {
     return;
   }
-  for (const nlohmann::json& element : value) {
-    if (element.is_string()) {
-      list.push_back(element.get<std::string>());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i].is_string()) {
+      list.push_back(value[i].get<std::string>());
+      if (positions != nullptr) {
+        positions->push_back(i);
+      }
     }
   }
 }
@@ -144,9 +148,25 @@ std::string ConfigPathIn(const std::string& server_dir) {
   return server_dir + "/ArkApi/Plugins/" + kPluginName + "/config.json";
 }
 
-void ReadLists(const nlohmann::json& document, GrindSettings& lists) {
+std::vector<std::size_t>& EntryPositions::In(GrindList list) {
+  switch (list) {
+    case GrindList::Whitelist: return whitelist;
+    case GrindList::Blacklist: return blacklist;
+    case GrindList::IgnoreList: break;
+  }
+  return ignore_list;
+}
+
+std::size_t EntryPositions::Of(GrindList list, std::size_t i) const {
+  const std::vector<std::size_t>& of = list == GrindList::Whitelist   ? whitelist
+                                       : list == GrindList::Blacklist ? blacklist
+                                                                      : ignore_list;
+  return i < of.size() ? of[i] : i;
+}
+
+void ReadLists(const nlohmann::json& document, GrindSettings& lists, EntryPositions* positions) {
   for (const GrindListInfo& list : kGrindLists) {
-    ReadList(document, list.key, lists.*list.entries);
+    ReadList(document, list.key, lists.*list.entries, positions == nullptr ? nullptr : &positions->In(list.list));
   }
 }
 
@@ -158,6 +178,7 @@ SettingsLoad LoadSettingsFrom(const std::filesystem::path& file) {
     load.outcome = LoadOutcome::Failed;
     load.failure = FailureOf(error);
     load.lists = GrindSettings{};
+    load.positions = EntryPositions{};
   }
   load.lists.debug = load.debug.value_or(false);
   return load;

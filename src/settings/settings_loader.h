@@ -29,6 +29,18 @@ struct LoadFailure {
   std::optional<std::size_t> byte;  // Parse: the count of bytes read when the parser stopped
 };
 
+// Where each loaded entry stands in its array in the file (non-strings counted), which is where an administrator
+// edits it.
+struct EntryPositions {
+  std::vector<std::size_t> whitelist;
+  std::vector<std::size_t> blacklist;
+  std::vector<std::size_t> ignore_list;
+
+  std::vector<std::size_t>& In(GrindList list);
+  // The position of the `i`th loaded entry of `list`.
+  std::size_t Of(GrindList list, std::size_t i) const;
+};
+
 // One load as a value: what the plugin would log, hold and have read.
 // NOLINTNEXTLINE(bugprone-exception-escape): only the library's document may throw on construction, before any change.
 struct SettingsLoad {
@@ -41,6 +53,7 @@ struct SettingsLoad {
   nlohmann::json document;    // as parsed; whole only when the parse ended without an error
   std::optional<bool> debug;  // "Debug" when it was read, even if the load failed after it
   GrindSettings lists;        // the lists the plugin would hold: empty unless Loaded
+  EntryPositions positions;   // of the entries of `lists` in the file
 };
 
 // The settings file's one key beside the three lists (kGrindLists names those).
@@ -52,7 +65,8 @@ std::string ConfigPathIn(const std::string& server_dir);
 // Appends the entries of the document's three lists as the loader reads them:
 // the string elements of each array, in order; a missing key, a value that is
 // no array, or a document that is no object gives none.
-void ReadLists(const nlohmann::json& document, GrindSettings& lists);
+// With `positions`, where each entry stood in its array.
+void ReadLists(const nlohmann::json& document, GrindSettings& lists, EntryPositions* positions = nullptr);
 
 // `file` read and parsed as the plugin reads its own, with nothing logged and
 // nothing put in place. Throws only what allocation throws outside the parse.

@@ -63,7 +63,7 @@ Loaded Load(const std::string& server_dir, const std::string& config_file) {
   CreatePluginLog();
   loaded.lines = std::move(sink->lines);
   if (loaded.load.outcome == LoadOutcome::Loaded) {
-    loaded.positions = PositionsIn(loaded.load.document);
+    loaded.positions = loaded.load.positions;
   }
   return loaded;
 }

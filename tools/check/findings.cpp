@@ -409,8 +409,8 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
     return;
   }
   GrindSettings lists;
-  ReadLists(document, lists);
-  const FilePositions positions = PositionsIn(document);
+  FilePositions positions;
+  ReadLists(document, lists, &positions);
   // Only the other lists are searched for Blacklist entries: a file of Blacklist entries alone builds nothing.
   std::optional<EntrySearch> blacklist;
   if (!lists.whitelist.empty() || !lists.ignore_list.empty()) {

@@ -275,7 +275,7 @@ void ReportPrinter::ListsText(std::ostream& out) const {
     const std::vector<std::string>& list = lists.*info.entries;
     out << info.key << ": " << list.size() << (list.size() == 1 ? " entry" : " entries") << "\n";
     for (std::size_t i = 0; i < list.size(); ++i, ++flat) {
-      const std::size_t position = flat < r_.catalogue.entries.size() ? r_.catalogue.entries[flat].index : i;
+      const std::size_t position = r_.loaded.positions.Of(info.list, i);
       out << "  " << position << ": " << Quoted(list[i]);
       if (!items_.empty()) {
         out << " -> " << MatchSummary(r_.catalogue.entries[flat], items_);

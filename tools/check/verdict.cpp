@@ -3,44 +3,6 @@
 
 #include "standin.h"
 
-namespace {
-
-std::vector<std::size_t> FilePositions::*PositionsOf(GrindList list) {
-  switch (list) {
-    case GrindList::Whitelist: return &FilePositions::whitelist;
-    case GrindList::Blacklist: return &FilePositions::blacklist;
-    case GrindList::IgnoreList: break;
-  }
-  return &FilePositions::ignore_list;
-}
-
-}  // namespace
-
-std::size_t FilePositions::Of(GrindList list, std::size_t i) const {
-  const std::vector<std::size_t>& of = this->*PositionsOf(list);
-  return i < of.size() ? of[i] : i;
-}
-
-FilePositions PositionsIn(const nlohmann::json& document) {
-  FilePositions positions;
-  if (!document.is_object()) {
-    return positions;
-  }
-  for (const GrindListInfo& list : kGrindLists) {
-    if (!document.contains(list.key) || !document.at(list.key).is_array()) {
-      continue;
-    }
-    const nlohmann::json& array = document.at(list.key);
-    std::vector<std::size_t>& into = positions.*PositionsOf(list.list);
-    for (std::size_t i = 0; i < array.size(); ++i) {
-      if (array[i].is_string()) {
-        into.push_back(i);
-      }
-    }
-  }
-  return positions;
-}
-
 const char* VerdictName(GrindVerdict verdict) {
   switch (verdict) {
     case GrindVerdict::ForcePrevent: return "ForcePrevent";

@@ -9,20 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "grinding/grind_rules.h"
+#include "settings/settings_loader.h"
 
-// Where each loaded entry stands in its array in the file (non-strings counted),
-// which is where an administrator edits it.
-struct FilePositions {
-  std::vector<std::size_t> whitelist;
-  std::vector<std::size_t> blacklist;
-  std::vector<std::size_t> ignore_list;
-
-  // The position of the `i`th loaded entry of `list`.
-  std::size_t Of(GrindList list, std::size_t i) const;
-};
-
-// The positions of the string elements of the three arrays, as the loader reads them.
-FilePositions PositionsIn(const nlohmann::json& document);
+// Where each loaded entry stands in its array in the file: the loader's own count.
+using FilePositions = EntryPositions;
 
 // The lists a verdict is given over, and whether the plugin would judge at all.
 struct Judged {
