@@ -317,6 +317,40 @@ TEST_F(SettingsLoaderTest, EntriesComeWithTheirPlacesInTheFile) {
   EXPECT_TRUE(LoadSettingsFrom(ConfigPath()).positions.blacklist.empty());
 }
 
+// What the load tells of itself: whether the document is the whole file's, which key failed, the failure's kind.
+TEST_F(SettingsLoaderTest, ALoadSaysHowFarItGotAndWhatFailed) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    LoadOutcome outcome;
+    bool whole;
+    std::string failing_key;
+    LoadFailure::Kind kind;
+    std::optional<std::size_t> byte;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Loads", R"({"Debug": true})", LoadOutcome::Loaded, true, "", LoadFailure::Kind::Other, std::nullopt},
+      {"DebugNoBoolean", R"({"Debug": "yes", "Blacklist": ["b"]})", LoadOutcome::Failed, true, "Debug", LoadFailure::Kind::Type, std::nullopt},
+      {"NotJson", R"({"Blacklist": ["b",]})", LoadOutcome::Failed, false, "", LoadFailure::Kind::Parse, 20},
+      {"NumberTooLarge", R"({"x": 1e999})", LoadOutcome::Failed, false, "", LoadFailure::Kind::OutOfRange, std::nullopt},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteConfig(c.bytes);
+    const SettingsLoad load = LoadSettingsFrom(ConfigPath());
+    EXPECT_EQ(load.outcome, c.outcome);
+    EXPECT_EQ(load.document_whole, c.whole);
+    EXPECT_EQ(load.failing_key, c.failing_key);
+    EXPECT_TRUE(load.bytes_whole);
+    if (c.outcome == LoadOutcome::Failed) {
+      EXPECT_EQ(load.failure.kind, c.kind);
+      EXPECT_EQ(load.failure.byte, c.byte);
+    }
+  }
+}
+
 TEST_F(SettingsLoaderTest, SuccessiveLoadsReplaceTheLists) {
   WriteConfig(R"({"Debug": true, "Whitelist": ["w1"], "Blacklist": ["b1", "b2"]})");
   ASSERT_EQ(Load(), std::nullopt);

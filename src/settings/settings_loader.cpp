@@ -39,8 +39,11 @@ void ReadSettings(ConfigFileRead file, SettingsLoad& load) {
   if (file.parse_error) {
     std::rethrow_exception(file.parse_error);
   }
+  load.document_whole = true;
   if (load.document.is_object() && load.document.contains(kDebugKey)) {
+    load.failing_key = kDebugKey;  // until the library has read it as a boolean
     load.debug = load.document.at(kDebugKey).get<bool>();
+    load.failing_key.clear();
   }
   ReadLists(load.document, load.lists, &load.positions);
   load.outcome = LoadOutcome::Loaded;

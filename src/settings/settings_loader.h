@@ -45,15 +45,17 @@ struct EntryPositions {
 // NOLINTNEXTLINE(bugprone-exception-escape): only the library's document may throw on construction, before any change.
 struct SettingsLoad {
   LoadOutcome outcome = LoadOutcome::Missing;
-  std::string problem;        // Unreadable: why, in a few words
-  LoadFailure failure;        // Failed
-  std::string bytes;          // every byte read (Loaded, Failed)
-  bool bytes_whole = false;   // `bytes` run to the file's end
-  bool read = false;          // the file's bytes were read and their parse begun
-  nlohmann::json document;    // as parsed; whole only when the parse ended without an error
-  std::optional<bool> debug;  // "Debug" when it was read, even if the load failed after it
-  GrindSettings lists;        // the lists the plugin would hold: empty unless Loaded
-  EntryPositions positions;   // of the entries of `lists` in the file
+  std::string problem;          // Unreadable: why, in a few words
+  LoadFailure failure;          // Failed
+  std::string bytes;            // every byte read (Loaded, Failed)
+  bool bytes_whole = false;     // `bytes` run to the file's end
+  bool read = false;            // the file's bytes were read and their parse begun
+  nlohmann::json document;      // as parsed; whole only when the parse ended without an error
+  bool document_whole = false;  // the parse ended without an error: `document` is the file's
+  std::string failing_key;      // the key whose value failed the load after the parse ("Debug"), if one did
+  std::optional<bool> debug;    // "Debug" when it was read, even if the load failed after it
+  GrindSettings lists;          // the lists the plugin would hold: empty unless Loaded
+  EntryPositions positions;     // of the entries of `lists` in the file
 };
 
 // The settings file's one key beside the three lists (kGrindLists names those).

@@ -21,7 +21,7 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
   } else {
     // A parse that failed (bad JSON, a number too large) leaves no whole document; a failure after the
     // parse (Debug no boolean) leaves the one read.
-    const bool parsed = load.outcome == LoadOutcome::Loaded || load.failure.kind == LoadFailure::Kind::Type;
+    const bool parsed = load.document_whole;
     if (load.outcome == LoadOutcome::Failed) {
       report.parse_place = ParseErrorPlace(load.failure, load.bytes);
       report.findings.push_back(LoadFailureFinding(load));
@@ -38,9 +38,7 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
     ShadowedEntries(report.catalogue, items, report.findings);
   }
   VerifyFixes(report.catalogue, items, report.findings);
-  const bool parsed = load.outcome == LoadOutcome::Loaded ||
-                      (load.outcome == LoadOutcome::Failed && load.failure.kind == LoadFailure::Kind::Type);
-  if (parsed) {
+  if (load.document_whole) {
     PlaceInFile(load.bytes, report.findings);
   }
   return report;

@@ -165,13 +165,11 @@ std::optional<ParsePlace> ParseErrorPlace(const LoadFailure& failure, const std:
 }
 
 Finding LoadFailureFinding(const SettingsLoad& load) {
-  const nlohmann::json* document = load.failure.kind == LoadFailure::Kind::Parse ? nullptr : &load.document;
   const std::string& error = load.failure.text;
-  if (document != nullptr && document->is_object() && document->contains("Debug") &&
-      !document->at("Debug").is_boolean()) {
-    const nlohmann::json& debug = document->at("Debug");
+  if (load.failing_key == kDebugKey) {
+    const nlohmann::json& debug = load.document.at(kDebugKey);
     const std::string kind = debug.is_number() ? "number" : debug.type_name();
-    return {"load-fails", "Debug", std::nullopt,
+    return {"load-fails", kDebugKey, std::nullopt,
             "is " +
                 std::string(kind == "array" || kind == "object" ? "an "
                             : kind == "null"                    ? ""
