@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config_load.h"
+#include "failed_load.h"
 #include "file_findings.h"
 #include "grinding/grind_rules.h"
 #include "matches.h"
@@ -84,19 +85,15 @@ json ChangesJson(const std::vector<EntryChange>& changes) {
 }
 
 // What a side that fails to load means for the comparison.
-constexpr const char kFailingOldWords[] =
-    "a server that started with it installed no detour and judges no item (the game's own setting stands) until it "
-    "restarts: a reload of NEW is not enough, restart the server; one that reloaded it after a good start has every "
-    "list empty and allows every item";
-constexpr const char kFailingNewWords[] =
-    "at a server's start with it the plugin installs no detour and judges no item (the game's own setting stands), "
-    "and no reload changes that until a restart; reloaded into a running server it empties every list and every "
-    "item is allowed";
+
 // Entries are not compared with a side that fails: its lists are empty, whatever its file holds.
 constexpr const char kNotComparedWords[] =
     "entries: not compared (a file that fails to load has no lists: whatever it holds, none of it takes effect)";
 
-const char* FailingWords(bool old_side) { return old_side ? kFailingOldWords : kFailingNewWords; }
+std::string FailingWords(bool old_side) {
+  return std::string(kFailedAtStart) + (old_side ? " (a reload of NEW is not enough: restart the server)" : "") + "; " +
+         kFailedOnReload;
+}
 
 json Side(const Loaded& loaded, bool old_side) {
   json side = {

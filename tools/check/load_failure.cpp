@@ -5,15 +5,16 @@
 
 #include <utf8cpp/utf8.h>
 
+#include "failed_load.h"
+
 namespace {
 
 // The library's exception id for a number too large for a double.
 constexpr int kNumberOverflow = 406;
 
-constexpr char kEffect[] =
-    "the plugin fails the whole load: at a server's start it installs no detour and judges no item (each keeps the "
-    "game's own setting), and no reload changes that until a restart; on a reload after a good start every list is "
-    "empty and every item is made grindable";
+std::string Effect() {
+  return std::string("the plugin fails the whole load: ") + kFailedAtStart + "; " + kFailedOnReload;
+}
 
 bool LooksLikeUtf16(const std::string& bytes) {
   if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) {
@@ -174,13 +175,13 @@ Finding LoadFailureFinding(const SettingsLoad& load) {
                 std::string(kind == "array" || kind == "object" ? "an "
                             : kind == "null"                    ? ""
                                                                 : "a ") +
-                kind + ", not true or false: " + kEffect};
+                kind + ", not true or false: " + Effect()};
   }
   if (load.failure.kind == LoadFailure::Kind::Parse) {
-    return {"load-fails", "", std::nullopt, std::string("the file is not valid JSON: ") + kEffect};
+    return {"load-fails", "", std::nullopt, std::string("the file is not valid JSON: ") + Effect()};
   }
   if (load.failure.kind == LoadFailure::Kind::OutOfRange && load.failure.id == kNumberOverflow) {
-    return {"load-fails", "", std::nullopt, std::string("a number is too large to read: ") + kEffect};
+    return {"load-fails", "", std::nullopt, std::string("a number is too large to read: ") + Effect()};
   }
-  return {"load-fails", "", std::nullopt, std::string("the load fails (") + error + "): " + kEffect};
+  return {"load-fails", "", std::nullopt, std::string("the load fails (") + error + "): " + Effect()};
 }

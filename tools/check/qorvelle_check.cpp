@@ -98,8 +98,9 @@ A file that is missing, or that is there but cannot be read (a folder, a FIFO,
 no permission), is a finding: the plugin logs "config file not found" or
 "config file cannot be read (WHY)" and allows grinding of every item it judges.
 A file the plugin would fail to load gives each verdict twice: at a server's
-start no item is judged (the game's own setting stands); on a reload after a
-good start every list is empty and every item is allowed. --config reads FILE
+start with it no item is judged, and no reload changes that until a restart;
+reloaded after a good start, every list is empty and every item is allowed
+(the finding says it in full). --config reads FILE
 where it is, once, with the plugin's own read; the tool writes no file but
 with --fix --write.
 

@@ -10,6 +10,7 @@
 #include <utf8cpp/utf8.h>
 
 #include "catalogue.h"
+#include "failed_load.h"
 #include "grinding/grind_rules.h"
 #include "program.h"
 
@@ -100,9 +101,9 @@ std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& 
   if (place && loaded.load.bytes.find_first_not_of(" \t\r\n") != std::string::npos) {
     why += " (line " + std::to_string(place->line) + ")";
   }
-  return "The plugin cannot load this file: " + why +
-         ". At server start it judges no item, and a reload changes that only after a restart; reloaded into a "
-         "running server, it makes every item grindable.";
+  std::string effect = std::string(kFailedAtStart) + "; " + kFailedOnReload + ".";
+  effect[0] = 'A';  // the sentence's own capital
+  return "The plugin cannot load this file: " + why + ". " + effect;
 }
 
 json ReportPrinter::HeadJson() const {

@@ -1,0 +1,10 @@
+// What a file that fails to load does on a live server, in the one wording every output uses.
+#pragma once
+
+// At a start with the file: the plugin fails its load, so it installs no detour.
+inline constexpr char kFailedAtStart[] =
+    "at a server's start with it the plugin installs no detour and judges no item (the game's own setting stands), "
+    "and no reload changes that until a restart";
+// Reloaded into a server that started well: the lists go empty, and every item the detour judges is allowed.
+inline constexpr char kFailedOnReload[] =
+    "reloaded into a running server it empties every list, and every item is made grindable";
