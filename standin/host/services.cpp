@@ -46,14 +46,7 @@ FString AsaApi::IApiUtils::GetClassBlueprint(UClass* item_class) {
   if (item_class == nullptr) {
     return standin::detail::MakeFString(nullptr, 0, "GetClassBlueprint");
   }
-  std::u16string text = item_class->path;
-  if (item_class->is_class_path) {
-    const std::u16string suffix = u"_C";
-    if (text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      text.resize(text.size() - suffix.size());
-    }
-    text = u"Blueprint'" + text + u"'";
-  }
+  const std::u16string text = item_class->is_class_path ? standin::BlueprintPathOf(item_class->path) : item_class->path;
   return standin::detail::MakeFString(text.data(), text.size(), "GetClassBlueprint");
 }
 

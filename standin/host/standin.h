@@ -145,4 +145,8 @@ STANDIN_API std::u16string FromUtf8(const std::string& text, bool* valid = nullp
 // UTF-16 as UTF-8, unpaired surrogates as U+FFFD; for printing replies.
 STANDIN_API std::string ToUtf8(const std::u16string& text);
 
+// The host's form of a class's blueprint path, as IApiUtils::GetClassBlueprint gives it:
+// Blueprint' + the class path with a trailing _C cut + '. The one place this form is written.
+STANDIN_API std::u16string BlueprintPathOf(std::u16string class_path);
+
 }  // namespace standin

@@ -27,6 +27,15 @@ std::u16string FromUtf8(const std::string& text, bool* valid) {
 }
 
 // Unpaired surrogates become U+FFFD.
+std::u16string BlueprintPathOf(std::u16string class_path) {
+  const std::u16string suffix = u"_C";
+  if (class_path.size() >= suffix.size() &&
+      class_path.compare(class_path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    class_path.resize(class_path.size() - suffix.size());
+  }
+  return u"Blueprint'" + class_path + u"'";
+}
+
 std::string ToUtf8(const std::u16string& text) {
   std::u16string paired;
   paired.reserve(text.size());

@@ -1,7 +1,8 @@
-// The one place that knows how the host writes a class's blueprint path.
+// The forms administrators copy, made into the host's form of a blueprint path (written by the stand-in).
 #include "host_form.h"
 
 #include "fold.h"
+#include "standin.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ std::string HostFormOfClassPath(const std::string& class_path) {
   if (class_path.empty()) {
     return {};
   }
-  const bool cut = class_path.size() >= 2 && class_path.compare(class_path.size() - 2, 2, "_C") == 0;
-  return kPrefix + class_path.substr(0, class_path.size() - (cut ? 2 : 0)) + "'";
+  return standin::ToUtf8(standin::BlueprintPathOf(standin::FromUtf8(class_path)));
 }
 
 ItemText ToHostForm(const std::string& text) {
