@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "fold.h"
+#include "grinding/grind_rules.h"
 
 namespace {
 
@@ -13,10 +14,7 @@ constexpr uint64_t kBase = 1000003;
 char16_t FoldedUnit(char16_t unit) { return candidate_scan::FoldAsciiLetter(unit); }
 char16_t FoldedByte(char byte) { return FoldedUnit(static_cast<char16_t>(static_cast<unsigned char>(byte))); }
 
-std::size_t CountedLength(const std::string& entry) {
-  const std::size_t nul = entry.find('\0');
-  return nul == std::string::npos ? entry.size() : nul;
-}
+std::size_t CountedLength(const std::string& entry) { return CountedEntry(entry).size(); }
 
 }  // namespace
 

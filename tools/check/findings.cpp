@@ -28,7 +28,7 @@ std::string KindName(const json& value) {
 
 namespace {
 
-const char* const kKnownKeys[] = {kDebugKey, "Whitelist", "Blacklist", "IgnoreList"};
+const char* const kKnownKeys[] = {kDebugKey, kGrindLists[0].key, kGrindLists[1].key, kGrindLists[2].key};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -214,12 +214,12 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
   }
 
   if (document.is_object()) {
-    if (document.contains("Debug") && document.at("Debug").is_boolean() && document.at("Debug").get<bool>()) {
-      const bool whitelist = document.contains("Whitelist") && document.at("Whitelist").is_array() &&
-                             std::any_of(document.at("Whitelist").begin(), document.at("Whitelist").end(),
-                                         [](const json& v) { return v.is_string(); });
+    if (document.contains(kDebugKey) && document.at(kDebugKey).is_boolean() && document.at(kDebugKey).get<bool>()) {
+      GrindSettings lists;
+      ReadLists(document, lists);
+      const bool whitelist = !lists.whitelist.empty();
       findings.push_back(
-          {"debug-on", "Debug", std::nullopt,
+          {"debug-on", kDebugKey, std::nullopt,
            whitelist ? "is true: every item an entry matches writes a log line (with Whitelist entries, an item none "
                        "matches writes none); turn it off on a live server"
                      : "is true: every item the plugin judges writes a log line; turn it off on a live server"});
@@ -454,6 +454,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
   }
   AddRedundantEntries(lists, positions, findings);
   if (!lists.whitelist.empty() && !lists.ignore_list.empty()) {
-    findings.push_back({"ignore-list-unused", "IgnoreList", std::nullopt, "is unused while Whitelist has entries"});
+    findings.push_back({"ignore-list-unused", GrindListKey(GrindList::IgnoreList), std::nullopt,
+                        "is unused while Whitelist has entries"});
   }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grinding/candidate_scan.h"
+#include "grinding/grind_rules.h"
 #include "standin.h"
 
 namespace {
@@ -31,10 +32,7 @@ ItemIndex::ItemIndex(const std::vector<std::string>& items) {
 
 std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const {
   std::u16string wanted;
-  for (const char byte : entry) {
-    if (byte == '\0') {
-      break;
-    }
+  for (const char byte : CountedEntry(entry)) {
     wanted.push_back(candidate_scan::FoldAsciiLetter(static_cast<char16_t>(static_cast<unsigned char>(byte))));
   }
   std::vector<std::size_t> holding;

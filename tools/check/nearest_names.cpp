@@ -8,6 +8,7 @@
 
 #include "catalogue.h"
 #include "fold.h"
+#include "grinding/grind_rules.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ std::vector<std::string> NearestNames::Nearest(const std::string& counted,
 }
 
 std::vector<std::string> NearestNames::OfEveryName(const std::string& entry) const {
-  const std::string counted = entry.substr(0, entry.find('\0'));
+  const std::string counted(CountedEntry(entry));
   if (counted.size() < 4) {
     return {};
   }
@@ -111,7 +112,7 @@ std::vector<std::string> NearestNames::OfEveryName(const std::string& entry) con
 // close name still holds R - 2k of those: a bound as safe, at a fraction of the
 // work. Only the first 64 characters are measured, so only those count here.
 std::vector<std::string> NearestNames::Of(const std::string& entry) const {
-  const std::string counted = entry.substr(0, entry.find('\0'));
+  const std::string counted(CountedEntry(entry));
   if (counted.size() < 4) {
     return {};
   }
