@@ -80,52 +80,6 @@ void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
 
 namespace {
 
-struct FindingKind {
-  const char* kind;
-  Severity severity;
-};
-// clang-format off
-constexpr FindingKind kFindingKinds[] = {
-    {"load-fails", Severity::Error},
-    {"file-missing", Severity::Warning},
-    {"not-object", Severity::Warning},
-    {"trailing-text", Severity::Warning},
-    {"repeated-key", Severity::Warning},
-    {"key-case", Severity::Warning},
-    {"unknown-key", Severity::Warning},
-    {"not-array", Severity::Warning},
-    {"not-string", Severity::Warning},
-    {"matches-everything", Severity::Warning},
-    {"holds-nul", Severity::Warning},
-    {"non-ascii", Severity::Warning},
-    {"white-space", Severity::Warning},
-    {"class-suffix", Severity::Warning},
-    {"spawn-code", Severity::Warning},
-    {"quoted", Severity::Warning},
-    {"path-form", Severity::Warning},
-    {"blacklisted-first", Severity::Warning},
-    {"blacklisted-known", Severity::Warning},
-    {"ignore-list-unused", Severity::Warning},
-    {"no-match", Severity::Warning},
-    {"repeated-entry", Severity::Note},
-    {"redundant-entry", Severity::Note},
-    {"whole-path", Severity::Note},
-    {"over-wide", Severity::Note},
-    {"debug-on", Severity::Note},
-    {"comment-key", Severity::Note},
-    {"plugin-missing", Severity::Warning},
-    {"plugin-info-refused", Severity::Error},
-    {"plugin-info-untracked", Severity::Error},
-    {"plugin-dependency", Severity::Warning},
-    {"plugin-info", Severity::Note},
-    {"plugin-update", Severity::Note},
-};
-// clang-format on
-
-}  // namespace
-
-namespace {
-
 struct AdviceWords {
   const char* code;
   const char* in_shell;
@@ -144,7 +98,7 @@ const char* AdviceCode(Advice advice) { return kAdvice[static_cast<int>(advice)]
 const char* AdviceInShell(Advice advice) { return kAdvice[static_cast<int>(advice)].in_shell; }
 
 Severity SeverityOf(const std::string& kind) {
-  for (const FindingKind& k : kFindingKinds) {
+  for (const FindingKindInfo& k : kFindingKinds) {
     if (kind == k.kind) {
       return k.severity;
     }

@@ -9,11 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "finding_kinds.h"
 #include "grinding/grind_rules.h"
-
-// As linters say it: an error fails the load; a warning is almost surely a
-// mistake; a note is worth a look and often meant.
-enum class Severity { Error, Warning, Note };
 
 // The severity of a kind of finding, from the one table of kinds; a kind that
 // is not in it is a mistake of the tool's and throws.
@@ -31,13 +28,9 @@ const char* AdviceCode(Advice advice);
 const char* AdviceInShell(Advice advice);
 
 struct Finding {
-  Finding(std::string kind_, std::string key_, std::optional<std::size_t> index_, std::string message_,
+  Finding(FindingKindName kind_, std::string key_, std::optional<std::size_t> index_, std::string message_,
           std::optional<std::string> fix_ = std::nullopt)
-      : kind(std::move(kind_)),
-        key(std::move(key_)),
-        index(index_),
-        message(std::move(message_)),
-        fix(std::move(fix_)) {}
+      : kind(kind_.text()), key(std::move(key_)), index(index_), message(std::move(message_)), fix(std::move(fix_)) {}
 
   std::string kind;  // stable, for scripts: "unknown-key", "no-match", ...
   std::string key;   // empty: the file as a whole

@@ -77,7 +77,8 @@ void InfoFindings(const std::filesystem::path& folder, std::vector<Finding>& fin
     if (value == document.end() || k.fits(*value)) {
       continue;
     }
-    findings.push_back({k.refuses ? "plugin-info-refused" : "plugin-info-untracked", "", std::nullopt,
+    findings.push_back({k.refuses ? FindingKindName("plugin-info-refused") : FindingKindName("plugin-info-untracked"),
+                        "", std::nullopt,
                         shown + ": \"" + k.key + "\" is " + value->type_name() + ", not " + k.kind +
                             (k.refuses ? kRefused : kUntracked)});
   }
@@ -102,7 +103,8 @@ std::vector<Finding> PluginFolderFindings(const std::string& server_dir) {
   const std::filesystem::path folder = PathFromUtf8(server_dir) / "ArkApi" / "Plugins" / "Qorvelle";
   const bool pending = Exists(folder / "Qorvelle.dll.ArkApi");
   if (!IsFile(folder / "Qorvelle.dll")) {
-    findings.push_back({pending ? "plugin-update" : "plugin-missing", "", std::nullopt,
+    findings.push_back({pending ? FindingKindName("plugin-update") : FindingKindName("plugin-missing"), "",
+                        std::nullopt,
                         GenericUtf8(folder / "Qorvelle.dll") +
                             (pending ? " is not there: the host puts Qorvelle.dll.ArkApi in its place at the next "
                                        "start"
