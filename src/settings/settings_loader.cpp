@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "host/config_file.h"
 #include "host/host_api.h"
 #include "log/plugin_log.h"
@@ -111,18 +113,25 @@ void ReadList(const nlohmann::json& document, const char* key, std::vector<std::
   }
 }
 
-void LogFailure(const char* what) {
-  PluginLog()->error("Config file is corrupted. ERROR: {}", what);
-  PluginLog()->warn("Falling back to default settings due to corruption.");
+std::vector<LoadLine> FailureLines(const char* what) {
+  return {{spdlog::level::err, fmt::format("Config file is corrupted. ERROR: {}", what)},
+          {spdlog::level::warn, "Falling back to default settings due to corruption."}};
 }
 
-void LogUnfailed(const SettingsLoad& load) {
+std::vector<LoadLine> UnfailedLines(const SettingsLoad& load) {
   if (load.outcome == LoadOutcome::Missing) {
-    PluginLog()->warn("{} config file not found. Using default settings.", kPluginName);
-  } else if (load.outcome == LoadOutcome::Unreadable) {
-    PluginLog()->warn("{} config file cannot be read ({}). Using default settings.", kPluginName, load.problem);
-  } else if (load.outcome == LoadOutcome::Loaded) {
-    PluginLog()->info("{} config file loaded.", kPluginName);
+    return {{spdlog::level::warn, fmt::format("{} config file not found. Using default settings.", kPluginName)}};
+  }
+  if (load.outcome == LoadOutcome::Unreadable) {
+    return {{spdlog::level::warn,
+             fmt::format("{} config file cannot be read ({}). Using default settings.", kPluginName, load.problem)}};
+  }
+  return {{spdlog::level::info, fmt::format("{} config file loaded.", kPluginName)}};
+}
+
+void Write(const std::vector<LoadLine>& lines) {
+  for (const LoadLine& line : lines) {
+    PluginLog()->log(line.level, "{}", line.message.c_str());
   }
 }
 
@@ -187,28 +196,30 @@ SettingsLoad LoadSettingsFrom(const std::filesystem::path& file) {
   return load;
 }
 
-void LogSettingsLoad(const SettingsLoad& load) {
-  if (load.outcome == LoadOutcome::Failed) {
-    LogFailure(load.failure.text.c_str());
-  } else {
-    LogUnfailed(load);
-  }
+std::vector<LoadLine> LoadLines(const SettingsLoad& load) {
+  return load.outcome == LoadOutcome::Failed ? FailureLines(load.failure.text.c_str()) : UnfailedLines(load);
 }
+
+void LogSettingsLoad(const SettingsLoad& load) { Write(LoadLines(load)); }
 
 // Evaluations during the read see the lists of the load before; they never wait
 // on the parse, and the reload waits only for evaluations already running.
 void LoadSettings() {
   PendingLoad pending;
+  std::vector<LoadLine> lines;
   try {
     // Opened once and read from that handle, so a file swapped or rewritten
     // meanwhile is never half one file and half another.
     ReadSettings(ReadConfigFile(ConfigPathIn(AsaApi::Tools::GetCurrentDir()), ParseInto(pending.load)), pending.load);
+    // Made before the lists go in place: nothing after that may fail.
+    lines = UnfailedLines(pending.load);
   } catch (const std::exception& error) {
-    LogFailure(error.what());
+    pending.load.outcome = LoadOutcome::Failed;  // a read that ended well and failed after: the lists go empty
+    Write(FailureLines(error.what()));
     throw;
   }
   if (pending.load.outcome == LoadOutcome::Loaded) {
     pending.PutInPlace();
   }
-  LogUnfailed(pending.load);
+  Write(lines);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include <spdlog/logger.h>
 #include <nlohmann/json.hpp>
 
 #include "grinding/grind_rules.h"
@@ -73,6 +74,15 @@ void ReadLists(const nlohmann::json& document, GrindSettings& lists, EntryPositi
 // `file` read and parsed as the plugin reads its own, with nothing logged and
 // nothing put in place. Throws only what allocation throws outside the parse.
 SettingsLoad LoadSettingsFrom(const std::filesystem::path& file);
+
+// One line the plugin logs for a load.
+struct LoadLine {
+  spdlog::level::level_enum level;
+  std::string message;
+};
+
+// The lines of a load, as data: what LoadSettings and LogSettingsLoad both write, so the two cannot differ.
+std::vector<LoadLine> LoadLines(const SettingsLoad& load);
 
 // The lines the plugin logs for that load, as LoadSettings logs them.
 void LogSettingsLoad(const SettingsLoad& load);

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "log/plugin_log.h"
 #include "standin.h"
 #include "utf8_path.h"
 
@@ -55,13 +54,10 @@ Loaded Load(const std::string& server_dir, const std::string& config_file) {
         "(ShooterGame/Binaries/Win64 in an install), or --config and the file";
   }
 
-  auto sink = std::make_shared<CaptureSink>();
-  standin::LogSinks().push_back(sink);
-  CreatePluginLog();
-  LogSettingsLoad(loaded.load);
-  standin::LogSinks().clear();
-  CreatePluginLog();
-  loaded.lines = std::move(sink->lines);
+  for (const LoadLine& line : LoadLines(loaded.load)) {
+    const auto level = spdlog::level::to_string_view(line.level);
+    loaded.lines.push_back({std::string(level.data(), level.size()), line.message});
+  }
   if (loaded.load.outcome == LoadOutcome::Loaded) {
     loaded.positions = loaded.load.positions;
   }

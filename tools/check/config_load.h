@@ -1,13 +1,8 @@
 // Loading one config.json with the plugin's own loader, its lines as the plugin writes them.
 #pragma once
 
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
-
-#include <spdlog/details/log_msg.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include "settings/settings_loader.h"
 #include "verdict.h"
@@ -15,19 +10,6 @@
 struct LogLine {
   std::string level;
   std::string message;
-};
-
-// Keeps the lines the plugin logs while it is on the host's sinks.
-class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
- public:
-  std::vector<LogLine> lines;
-
- protected:
-  void sink_it_(const spdlog::details::log_msg& msg) override {
-    lines.push_back({std::string(spdlog::level::to_string_view(msg.level).data()),
-                     std::string(msg.payload.data(), msg.payload.size())});
-  }
-  void flush_() override {}
 };
 
 // One file as the plugin loads it, from the one read the loader made.
