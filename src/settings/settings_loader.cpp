@@ -17,10 +17,37 @@ nlohmann::json settings_document;
 
 namespace {
 
+// How far past its value the dry run reads a file, looking for text the plugin never reads.
+constexpr std::streamsize kLookPast = std::streamsize{16} << 20;
+
+// Whether anything but blanks follows the value, up to kLookPast bytes; none when the bound came first.
+std::optional<bool> TextAfterValue(std::istream& stream) {
+  char block[4096];
+  for (std::streamsize seen = 0; seen < kLookPast;) {
+    const std::streamsize got = stream.rdbuf()->sgetn(block, sizeof block);
+    if (got <= 0) {
+      return false;
+    }
+    for (std::streamsize i = 0; i < got; ++i) {
+      const char c = block[i];
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+        return true;
+      }
+    }
+    seen += got;
+  }
+  return std::nullopt;
+}
+
 // The parse the file's read hands its stream to: the document only, so that a
 // read done again starts it afresh.
-ConfigParse ParseInto(SettingsLoad& load) {
-  return [&load](std::istream& stream) { stream >> load.document; };
+ConfigParse ParseInto(SettingsLoad& load, bool look_past_value = false) {
+  return [&load, look_past_value](std::istream& stream) {
+    stream >> load.document;
+    if (look_past_value) {
+      load.text_after_value = TextAfterValue(stream);
+    }
+  };
 }
 
 // Fills `load` from what was read as far as it gets: an exception of the library
@@ -182,10 +209,10 @@ void ReadLists(const nlohmann::json& document, GrindSettings& lists, EntryPositi
   }
 }
 
-SettingsLoad LoadSettingsFrom(const std::filesystem::path& file) {
+SettingsLoad LoadSettingsFrom(const std::filesystem::path& file, bool look_past_value) {
   SettingsLoad load;
   try {
-    ReadSettings(ReadConfigFileAt(file, ParseInto(load)), load);
+    ReadSettings(ReadConfigFileAt(file, ParseInto(load, look_past_value)), load);
   } catch (const std::exception& error) {
     load.outcome = LoadOutcome::Failed;
     load.failure = FailureOf(error);

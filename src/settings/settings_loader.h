@@ -46,17 +46,18 @@ struct EntryPositions {
 // NOLINTNEXTLINE(bugprone-exception-escape): only the library's document may throw on construction, before any change.
 struct SettingsLoad {
   LoadOutcome outcome = LoadOutcome::Missing;
-  std::string problem;          // Unreadable: why, in a few words
-  LoadFailure failure;          // Failed
-  std::string bytes;            // every byte read (Loaded, Failed)
-  bool bytes_whole = false;     // `bytes` run to the file's end
-  bool read = false;            // the file's bytes were read and their parse begun
-  nlohmann::json document;      // as parsed; whole only when the parse ended without an error
-  bool document_whole = false;  // the parse ended without an error: `document` is the file's
-  std::string failing_key;      // the key whose value failed the load after the parse ("Debug"), if one did
-  std::optional<bool> debug;    // "Debug" when it was read, even if the load failed after it
-  GrindSettings lists;          // the lists the plugin would hold: empty unless Loaded
-  EntryPositions positions;     // of the entries of `lists` in the file
+  std::string problem;                   // Unreadable: why, in a few words
+  LoadFailure failure;                   // Failed
+  std::string bytes;                     // every byte read (Loaded, Failed)
+  bool bytes_whole = false;              // `bytes` run to the file's end
+  bool read = false;                     // the file's bytes were read and their parse begun
+  nlohmann::json document;               // as parsed; whole only when the parse ended without an error
+  bool document_whole = false;           // the parse ended without an error: `document` is the file's
+  std::string failing_key;               // the key whose value failed the load after the parse ("Debug"), if one did
+  std::optional<bool> text_after_value;  // looked past the value: whether text follows it (none: not that far)
+  std::optional<bool> debug;             // "Debug" when it was read, even if the load failed after it
+  GrindSettings lists;                   // the lists the plugin would hold: empty unless Loaded
+  EntryPositions positions;              // of the entries of `lists` in the file
 };
 
 // The settings file's one key beside the three lists (kGrindLists names those).
@@ -72,8 +73,10 @@ std::string ConfigPathIn(const std::string& server_dir);
 void ReadLists(const nlohmann::json& document, GrindSettings& lists, EntryPositions* positions = nullptr);
 
 // `file` read and parsed as the plugin reads its own, with nothing logged and
-// nothing put in place. Throws only what allocation throws outside the parse.
-SettingsLoad LoadSettingsFrom(const std::filesystem::path& file);
+// nothing put in place. With `look_past_value` (the dry run, never the plugin)
+// the read goes on past the value, up to 16 MiB, to tell whether text follows
+// it. Throws only what allocation throws outside the parse.
+SettingsLoad LoadSettingsFrom(const std::filesystem::path& file, bool look_past_value = false);
 
 // One line the plugin logs for a load.
 struct LoadLine {

@@ -42,7 +42,7 @@ Loaded Load(const std::string& server_dir, const std::string& config_file) {
     loaded.shown = ConfigPathIn(dir);
     file = PathFromUtf8(loaded.shown);
   }
-  loaded.load = LoadSettingsFrom(file);
+  loaded.load = LoadSettingsFrom(file, true);
   const bool absent = loaded.load.outcome == LoadOutcome::Missing || loaded.load.outcome == LoadOutcome::Unreadable;
   std::error_code error;
   if (absent && !config_file.empty() && std::filesystem::is_directory(file, error)) {

@@ -29,6 +29,11 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
     if (parsed) {
       const std::vector<Finding> found = DocumentFindings(load.document, load.bytes);
       report.findings.insert(report.findings.end(), found.begin(), found.end());
+      if (load.document_whole && !load.bytes_whole && !load.text_after_value) {
+        report.findings.push_back({"read-in-part", "", std::nullopt,
+                                   "blanks follow the value for more than 16 MiB: the plugin never reads past the "
+                                   "value, and this check stopped there too"});
+      }
       EntryFindings(load.document, report.findings);
     }
   }

@@ -41,6 +41,7 @@ inline constexpr FindingKindInfo kFindingKinds[] = {
     {"over-wide", Severity::Note},
     {"debug-on", Severity::Note},
     {"comment-key", Severity::Note},
+    {"read-in-part", Severity::Note},
     {"plugin-missing", Severity::Warning},
     {"plugin-info-refused", Severity::Error},
     {"plugin-info-untracked", Severity::Error},
