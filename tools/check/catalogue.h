@@ -10,7 +10,7 @@
 #include "host_form.h"
 
 // The longest line an item list or standard input's PATHs may hold: far longer than any path.
-constexpr std::size_t kMaxLine = 64 * 1024;
+constexpr std::size_t kMaxLine = std::size_t{64} * 1024;
 
 // One line, its "\n" dropped, at most kMaxLine bytes: false at the end of the
 // stream, or when the line goes on past the bound (`line` then holds one byte

@@ -13,6 +13,7 @@ struct LogLine {
 };
 
 // One file as the plugin loads it, from the one read the loader made.
+// NOLINTNEXTLINE(bugprone-exception-escape): only the library's document may throw on construction, as in SettingsLoad.
 struct Loaded {
   std::string shown;  // the file's name as the administrator gave it
   SettingsLoad load;

@@ -58,6 +58,7 @@ std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const
       rarest = &found->second;
     }
   }
+  // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): three units or more make one run at least, which sets it.
   for (const uint32_t k : *rarest) {
     if (holds(k)) {
       holding.push_back(k);

@@ -245,7 +245,9 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
     } else {
       std::error_code ignored;
       if (std::filesystem::is_regular_file(PathFromUtf8(arg), ignored)) {
-        return Usage("PATH " + arg + " names a file: did you mean --config " + arg + "?");
+        std::string message = "PATH " + arg;
+        message += " names a file: did you mean --config " + arg + "?";
+        return Usage(message);
       }
       o.paths.push_back(arg);
     }

@@ -35,7 +35,7 @@ std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std:
       continue;
     }
     if (n <= 0) {
-      const std::string why = Why("cannot write the new file");
+      std::string why = Why("cannot write the new file");
       close(fd);
       unlink(name.c_str());
       return why;
@@ -43,12 +43,12 @@ std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std:
     done += static_cast<std::size_t>(n);
   }
   if (fsync(fd) != 0 || close(fd) != 0) {
-    const std::string why = Why("cannot flush the new file");
+    std::string why = Why("cannot flush the new file");
     unlink(name.c_str());
     return why;
   }
   if (std::rename(name.c_str(), target.c_str()) != 0) {
-    const std::string why = Why("cannot rename the new file over it");
+    std::string why = Why("cannot rename the new file over it");
     unlink(name.c_str());
     return why;
   }
