@@ -35,7 +35,7 @@ EntrySearch::EntrySearch(const std::vector<std::string>& entries) : entries_(ent
   filter_.assign(bits / 64, 0);
   filter_mask_ = bits - 1;
   for (const Key& key : keys_) {
-    const uint64_t bit = FilterBit(key.length, key.hash);
+    const std::size_t bit = FilterBit(key.length, key.hash);
     filter_[bit / 64] |= uint64_t{1} << (bit % 64);
   }
   std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
@@ -67,7 +67,7 @@ bool EntrySearch::SameAt(std::size_t index, const std::u16string& text, std::siz
 template <typename Found>
 void EntrySearch::Search(const std::u16string& text, Found&& found) const {
   const auto visit = [&](std::size_t length, uint64_t hash, std::size_t at) {
-    const uint64_t bit = FilterBit(length, hash);
+    const std::size_t bit = FilterBit(length, hash);
     if ((filter_[bit / 64] >> (bit % 64) & 1) == 0) {
       return false;
     }

@@ -42,7 +42,9 @@ class EntrySearch {
   // and is passed without a search of the keys.
   std::vector<uint64_t> filter_;
   uint64_t filter_mask_ = 0;
-  uint64_t FilterBit(std::size_t length, uint64_t hash) const {
-    return ((hash ^ (uint64_t{length} * 0x9E3779B97F4A7C15ULL)) * 0xD6E8FEB86659FD93ULL >> 20) & filter_mask_;
+  // Below the filter's size, which is a size_t: the cast keeps every bit the mask lets through.
+  std::size_t FilterBit(std::size_t length, uint64_t hash) const {
+    return static_cast<std::size_t>(
+        ((hash ^ (uint64_t{length} * 0x9E3779B97F4A7C15ULL)) * 0xD6E8FEB86659FD93ULL >> 20) & filter_mask_);
   }
 };
