@@ -97,6 +97,38 @@ bool EntryMatchesPath(const std::string& entry, const FString& path) {
 
 const char* GrindListKey(GrindList list) { return kGrindLists[static_cast<int>(list)].key; }
 
+std::optional<DebugLineRead> ReadDebugLine(std::string_view message) {
+  constexpr std::string_view kItem = "Item ";
+  if (message.substr(0, kItem.size()) != kItem) {
+    return std::nullopt;
+  }
+  for (const GrindRuleInfo& info : kGrindRules) {
+    if (info.debug_after_path == nullptr) {
+      continue;
+    }
+    const std::string_view after = info.debug_after_path;
+    std::optional<bool> grindable;
+    std::string_view rest = message.substr(kItem.size());
+    if (info.rule == GrindRule::IgnoreMatch) {
+      for (const bool value : {true, false}) {
+        const std::string_view word = value ? "true" : "false";
+        if (rest.size() >= word.size() && rest.substr(rest.size() - word.size()) == word) {
+          grindable = value;
+          rest.remove_suffix(word.size());
+          break;
+        }
+      }
+      if (!grindable) {
+        continue;
+      }
+    }
+    if (rest.size() > after.size() && rest.substr(rest.size() - after.size()) == after) {
+      return DebugLineRead{info.rule, std::string(rest.substr(0, rest.size() - after.size())), grindable};
+    }
+  }
+  return std::nullopt;
+}
+
 GrindDecision Decide(const GrindSettings& settings, const FString& path) {
   return DecideWith(!settings.whitelist.empty(),
                     [&](GrindList list) { return FirstMatch(EntriesOf(settings, list), path); });

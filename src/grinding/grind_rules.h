@@ -68,6 +68,16 @@ inline constexpr GrindRuleInfo kGrindRules[] = {
 // clang-format on
 inline const GrindRuleInfo& RuleInfo(GrindRule rule) { return kGrindRules[static_cast<int>(rule)]; }
 
+// What one of EvaluateGrindRules' debug lines says: the rule, the path as the line shows it (units of 128 or more
+// as "?"), and for the ignore list whether the item stayed grindable.
+struct DebugLineRead {
+  GrindRule rule;
+  std::string path;
+  std::optional<bool> grindable;
+};
+// The line's reading, when `message` is such a line.
+std::optional<DebugLineRead> ReadDebugLine(std::string_view message);
+
 // A verdict and what decided it: the rule, and the list and the place in it of
 // the first entry that matched, none when no entry decided (nothing matched, or
 // the whitelist has entries and none matched).

@@ -140,20 +140,27 @@ void ReadList(const nlohmann::json& document, const char* key, std::vector<std::
   }
 }
 
+// Each outcome's first line begins so (after the plugin's name, where it has one): the texts LoadLines writes and
+// OutcomeOfLoadLine reads.
+constexpr char kFailedBegins[] = "Config file is corrupted. ERROR: ";
+constexpr char kMissingAfterName[] = " config file not found. Using default settings.";
+constexpr char kUnreadableAfterName[] = " config file cannot be read (";
+constexpr char kLoadedAfterName[] = " config file loaded.";
+
 std::vector<LoadLine> FailureLines(const char* what) {
-  return {{spdlog::level::err, fmt::format("Config file is corrupted. ERROR: {}", what)},
+  return {{spdlog::level::err, fmt::format("{}{}", kFailedBegins, what)},
           {spdlog::level::warn, "Falling back to default settings due to corruption."}};
 }
 
 std::vector<LoadLine> UnfailedLines(const SettingsLoad& load) {
   if (load.outcome == LoadOutcome::Missing) {
-    return {{spdlog::level::warn, fmt::format("{} config file not found. Using default settings.", kPluginName)}};
+    return {{spdlog::level::warn, fmt::format("{}{}", kPluginName, kMissingAfterName)}};
   }
   if (load.outcome == LoadOutcome::Unreadable) {
     return {{spdlog::level::warn,
-             fmt::format("{} config file cannot be read ({}). Using default settings.", kPluginName, load.problem)}};
+             fmt::format("{}{}{}). Using default settings.", kPluginName, kUnreadableAfterName, load.problem)}};
   }
-  return {{spdlog::level::info, fmt::format("{} config file loaded.", kPluginName)}};
+  return {{spdlog::level::info, fmt::format("{}{}", kPluginName, kLoadedAfterName)}};
 }
 
 void Write(const std::vector<LoadLine>& lines) {
@@ -228,6 +235,28 @@ std::vector<LoadLine> LoadLines(const SettingsLoad& load) {
 }
 
 void LogSettingsLoad(const SettingsLoad& load) { Write(LoadLines(load)); }
+
+std::optional<LoadOutcome> OutcomeOfLoadLine(std::string_view message) {
+  const auto begins = [&](std::string_view head) { return message.substr(0, head.size()) == head; };
+  if (begins(kFailedBegins)) {
+    return LoadOutcome::Failed;
+  }
+  const std::string_view name = kPluginName;
+  if (!begins(name)) {
+    return std::nullopt;
+  }
+  message.remove_prefix(name.size());
+  if (message == kLoadedAfterName) {
+    return LoadOutcome::Loaded;
+  }
+  if (message == kMissingAfterName) {
+    return LoadOutcome::Missing;
+  }
+  if (begins(kUnreadableAfterName)) {
+    return LoadOutcome::Unreadable;
+  }
+  return std::nullopt;
+}
 
 // Evaluations during the read see the lists of the load before; they never wait
 // on the parse, and the reload waits only for evaluations already running.

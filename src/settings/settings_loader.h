@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <spdlog/logger.h>
 #include <nlohmann/json.hpp>
@@ -86,6 +87,9 @@ struct LoadLine {
 
 // The lines of a load, as data: what LoadSettings and LogSettingsLoad both write, so the two cannot differ.
 std::vector<LoadLine> LoadLines(const SettingsLoad& load);
+
+// The outcome a load's first line tells, when `message` is one (a log read back).
+std::optional<LoadOutcome> OutcomeOfLoadLine(std::string_view message);
 
 // The lines the plugin logs for that load, as LoadSettings logs them.
 void LogSettingsLoad(const SettingsLoad& load);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host_log_file.h"
 #include "output.h"
 #include "plugin_loader.h"
 #include "program.h"
@@ -26,7 +27,8 @@
 namespace {
 
 const char kHelpText[] =
-    R"help(usage: qorvelle-host [--server-dir DIR] [--plugin FILE] [--trace] [--dir-encoding ansi|utf8] [SCRIPT]
+    R"help(usage: qorvelle-host [--server-dir DIR] [--plugin FILE] [--trace] [--dir-encoding ansi|utf8]
+                     [--host-log [--host-log-size BYTES]] [SCRIPT]
        qorvelle-host --version
 
 Plays the AsaApi host and the game around the Qorvelle plugin library: loads FILE
@@ -37,6 +39,12 @@ directory); the plugin reads DIR/ArkApi/Plugins/Qorvelle/config.json. DIR must
 be an existing folder; the simulator makes only ArkApi/Plugins/Qorvelle inside
 it, and writes and removes config.json there, so never give it a live
 server's folder.
+--host-log also writes the host's own log file, as the real host does:
+DIR/logs/ArkApi_<process id>_<YYYY-MM-DD_hh-mm>.log, the plugin's lines and the
+host's "Loaded plugin Qorvelle V1 (No description)" after each start, each
+"MM/DD/YY HH:MM [logger][level] message" and CRLF; before a line would take it
+past BYTES (--host-log-size, 1048576 by default) it begins a new part, keeping
+five older ones (.1.log the newest to .5.log).
 --dir-encoding (Windows build) chooses how the host's GetCurrentDir gives a
 folder with non-ASCII letters: "ansi" (default) in the process's ANSI code
 page, as the narrow Windows calls give it, characters it cannot hold as "?";
@@ -146,6 +154,8 @@ int Usage(const std::string& message) {
 }
 
 struct Options {
+  bool host_log = false;
+  std::size_t host_log_rotate_at = std::size_t{1} << 20;
   std::string server_dir;
   std::string plugin_file;
   std::string script_file = "-";
@@ -164,6 +174,14 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
     }
     if (arg == "--trace") {
       o.trace = true;
+    } else if (arg == "--host-log") {
+      o.host_log = true;
+    } else if (arg == "--host-log-size" && i + 1 < args.size()) {
+      const std::string& n = args[++i];
+      if (n.empty() || n.size() > 12 || n.find_first_not_of("0123456789") != std::string::npos) {
+        return Usage("--host-log-size takes a whole number of bytes: " + n);
+      }
+      o.host_log_rotate_at = static_cast<std::size_t>(std::stoull(n));
     } else if ((arg == "--server-dir" || arg == "--plugin") && i + 1 < args.size()) {
       (arg == "--server-dir" ? o.server_dir : o.plugin_file) = args[++i];
     } else if (arg == "--dir-encoding" && i + 1 < args.size()) {
@@ -254,6 +272,11 @@ int main(int argc, char** argv) {
   standin::SetRecording(false);
   standin::SetCurrentDir(standin::HostDirText(PathFromUtf8(o.server_dir), o.dir_encoding));
   standin::LogSinks().push_back(std::make_shared<StdoutSink>());
+  std::shared_ptr<HostLogFile> host_log;
+  if (o.host_log) {
+    host_log = std::make_shared<HostLogFile>(PathFromUtf8(o.server_dir), o.host_log_rotate_at);
+    standin::LogSinks().push_back(host_log);
+  }
   if (o.trace) {
     standin::SetCallObserver(&TraceCall);
   }
@@ -266,6 +289,9 @@ int main(int argc, char** argv) {
   }
 
   SimulatedHost host(o.server_dir, plugin);
+  if (host_log) {
+    host.OnStart([host_log] { host_log->HostLine("Loaded plugin Qorvelle V1 (No description)"); });
+  }
   if (const std::optional<int> status = RunScript(script, host)) {
     return *status;
   }

@@ -16,7 +16,9 @@ void SimulatedHost::Run(const std::vector<Word>& words) {
   const std::string& command = words[0].text;
   if (command == "start" || command == "stop") {
     ExpectArguments(words, 0);
-    Call(command, command == "start" ? plugin_.init : plugin_.unload);
+    if (Call(command, command == "start" ? plugin_.init : plugin_.unload) && command == "start" && started_) {
+      started_();
+    }
   } else if (command == "write-config") {
     ExpectArguments(words, 1);
     WriteConfig(TextArgument(words, 1));
@@ -45,17 +47,18 @@ std::filesystem::path SimulatedHost::ConfigPath() const {
   return PathFromUtf8(server_dir_) / "ArkApi" / "Plugins" / "Qorvelle" / "config.json";
 }
 
-void SimulatedHost::Call(const std::string& name, void (*entry_point)()) {
+bool SimulatedHost::Call(const std::string& name, void (*entry_point)()) {
   try {
     entry_point();
   } catch (const std::exception& error) {
     WriteLine(name + ": exception: " + error.what());
-    return;
+    return false;
   } catch (...) {
     WriteLine(name + ": exception: (not a std::exception)");
-    return;
+    return false;
   }
   WriteLine(name + ": ok");
+  return true;
 }
 
 void SimulatedHost::WriteConfig(const std::u16string& text) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +19,16 @@ class SimulatedHost {
 
   void Run(const std::vector<Word>& words);
 
+  // Called after each start that returned, as the host then logs the plugin as loaded.
+  void OnStart(std::function<void()> started) { started_ = std::move(started); }
+
   // True once an add failed the game's checks.
   bool failed() const { return failed_; }
 
  private:
   std::filesystem::path ConfigPath() const;
-  static void Call(const std::string& name, void (*entry_point)());
+  static bool Call(const std::string& name, void (*entry_point)());
+  std::function<void()> started_;
   void WriteConfig(const std::u16string& text) const;
   void Check(bool done, const std::string& what) const;
 

@@ -24,6 +24,7 @@
 #include "fold.h"
 #include "grinding/grind_rules.h"
 #include "host_form.h"
+#include "host_log.h"
 #include "load_failure.h"
 #include "matches.h"
 #include "nearest_names.h"
@@ -83,6 +84,14 @@ text is judged as it is, with a warning that no live server sends it.
                     checked one instead, in one step (a new file beside it,
                     flushed, renamed over it), the previous text kept as
                     FILE.bak; refused when the file changed since it was read
+  --log FILE        a live server's own log (repeatable; a folder: the host's
+                    ArkApi_*.log files in it, every part, oldest first; -
+                    for standard input): what the server loaded and decided
+                    (with Debug on, a line for every item), each decision held
+                    against what the checked file decides for that path now;
+                    exit 1 when they disagree
+  --log-items FILE  with --log: write the item paths the log shows and the
+                    catalogue lacks, one a line, ready for --items
   --max-findings N  show at most N findings in the text (default 100; JSON
                     has them all)
   -                 read PATHs from standard input, one a line (blank lines
@@ -195,6 +204,8 @@ struct Options {
   std::vector<std::string> item_files;
   std::vector<std::string> diff;
   std::vector<std::string> paths;
+  std::vector<std::string> logs;
+  std::string log_items;
 };
 
 // The options, or the exit status to end with at once (help, version, usage).
@@ -223,6 +234,10 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
       o.fix = true;
     } else if (arg == "--write") {
       o.write = true;
+    } else if (arg == "--log" && i + 1 < args.size()) {
+      o.logs.push_back(args[++i]);
+    } else if (arg == "--log-items" && i + 1 < args.size()) {
+      o.log_items = args[++i];
     } else if (arg == "--items" && i + 1 < args.size()) {
       o.item_files.push_back(args[++i]);
     } else if (arg == "--find" && i + 1 < args.size()) {
@@ -264,6 +279,13 @@ std::optional<int> CheckCombination(const Options& o) {
                              o.paths_from_stdin || o.show_report || o.show_matches || o.strict || o.fix;
   if (o.fix && (!o.paths.empty() || o.paths_from_stdin || o.show_report || o.show_matches)) {
     return Usage("--fix takes only --config or --server-dir, --write, --items, --no-items and --json besides");
+  }
+  if (!o.log_items.empty() && o.logs.empty()) {
+    return Usage("--log-items FILE goes with --log: it writes the item paths the log shows and the catalogue lacks");
+  }
+  if (!o.logs.empty() && (!o.paths.empty() || o.paths_from_stdin || o.show_report || o.show_matches || o.fix ||
+                          !o.diff.empty() || o.find)) {
+    return Usage("--log takes only --config or --server-dir, --log-items, --items, --no-items and --json besides");
   }
   if (o.write && !o.fix) {
     return Usage("--write goes with --fix: it writes the fixed file in place of the checked one");
@@ -464,6 +486,9 @@ int Run(int argc, char** argv) {
   const std::vector<std::string> items = KnownItems(o.bundled, o.item_files);
   if (!o.diff.empty()) {
     return Diff(o.diff[0], o.diff[1], items, o.as_json);
+  }
+  if (!o.logs.empty()) {
+    return ReadHostLogs({o.logs, o.log_items, o.as_json}, Load(o.server_dir, o.config_file), items);
   }
   if (o.find) {
     return Find(*o.find, items, o.as_json);

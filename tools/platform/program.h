@@ -7,6 +7,9 @@
 // The folder holding this program, in UTF-8.
 std::string ExecutableDir();
 
+// This process's id, as the host's log file name carries it.
+long ProcessId();
+
 // Whether standard output is a terminal, for colour.
 bool StdoutIsTerminal();
 

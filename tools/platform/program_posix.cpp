@@ -16,5 +16,7 @@ bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 
 void StdoutAsBytes() {}
 
+long ProcessId() { return static_cast<long>(getpid()); }
+
 // Linux hands over the bytes as they are.
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

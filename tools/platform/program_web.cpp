@@ -8,4 +8,6 @@ bool StdoutIsTerminal() { return false; }
 
 void StdoutAsBytes() {}
 
+long ProcessId() { return 0; }
+
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

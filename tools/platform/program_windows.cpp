@@ -17,6 +17,8 @@ std::string ExecutableDir() {
   return Utf8(std::filesystem::path(std::wstring(path, length)).parent_path());
 }
 
+long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
 bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
 // Text mode writes every LF as CR LF: a CRLF file would come out CR CR LF, an LF file as CRLF.
