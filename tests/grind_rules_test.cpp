@@ -283,3 +283,41 @@ TEST_F(GrindRulesTest, DecideNamesTheRuleAndTheFirstEntryThatMatched) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every debug line the rules write reads back as its rule and path, and no other text does.
+TEST_F(GrindRulesTest, DebugLinesReadBackAsTheirRuleAndPath) {
+  const std::u16string path = u"Blueprint'/Game/A/PrimalItem_X.PrimalItem_X'";
+  // clang-format off
+  const DecideCase cases[] = {
+      {"Blacklist", {true, {}, {"X"}, {}}, path, GrindVerdict::ForcePrevent, GrindRule::BlacklistMatch, GrindList::Blacklist, 0},
+      {"Whitelist", {true, {"X"}, {}, {}}, path, GrindVerdict::Allow, GrindRule::WhitelistMatch, GrindList::Whitelist, 0},
+      {"IgnoreList", {true, {}, {}, {"X"}}, path, GrindVerdict::Unchanged, GrindRule::IgnoreMatch, GrindList::IgnoreList, 0},
+      {"NoMatch", {true, {}, {}, {"Y"}}, path, GrindVerdict::Allow, GrindRule::NoMatch, std::nullopt, 0},
+  };
+  // clang-format on
+  for (const DecideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
+      grind_settings = c.settings;
+    }
+    const std::size_t before = sink_->Messages().size();
+    EvaluateGrindRules(standin::HostString(c.path), [] { return true; });
+    ASSERT_EQ(sink_->Messages().size(), before + 1);
+    const std::string line = sink_->Messages().back();
+    ASSERT_EQ(line.rfind("info: ", 0), 0U) << line;  // the sink's record: level, then the message
+    const std::optional<DebugLineRead> read = ReadDebugLine(line.substr(6));
+    ASSERT_TRUE(read.has_value()) << line;
+    EXPECT_EQ(read->rule, c.rule);
+    EXPECT_EQ(read->path, "Blueprint'/Game/A/PrimalItem_X.PrimalItem_X'");
+    EXPECT_EQ(read->grindable.has_value(), c.rule == GrindRule::IgnoreMatch);
+  }
+  for (const char* other : {"Item ", "Item x is in the blacklist.", "Qorvelle config file loaded.",
+                            "Item x is in the ignore list. Grindable: maybe"}) {
+    EXPECT_FALSE(ReadDebugLine(other).has_value()) << other;
+  }
+}
+
+}  // namespace

@@ -351,6 +351,38 @@ TEST_F(SettingsLoaderTest, ALoadSaysHowFarItGotAndWhatFailed) {
   }
 }
 
+// The first line of every outcome reads back as that outcome, so a server's log tells its loads apart.
+TEST_F(SettingsLoaderTest, ALoadsFirstLineReadsBackAsItsOutcome) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // none: no file
+    LoadOutcome outcome;
+  };
+  const Case cases[] = {
+      {"Loaded", std::string(R"({"Debug": false})"), LoadOutcome::Loaded},
+      {"Missing", std::nullopt, LoadOutcome::Missing},
+      {"Failed", std::string(R"({"Debug": 1})"), LoadOutcome::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bytes) {
+      WriteConfig(*c.bytes);
+    } else {
+      std::filesystem::remove(ConfigPath());
+    }
+    const std::vector<LoadLine> lines = LoadLines(LoadSettingsFrom(ConfigPath()));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(OutcomeOfLoadLine(lines.front().message), c.outcome) << lines.front().message;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_EQ(OutcomeOfLoadLine(lines[i].message), std::nullopt) << lines[i].message;
+    }
+  }
+  EXPECT_EQ(
+      OutcomeOfLoadLine("Qorvelle config file cannot be read (it is a folder, not a file). Using default settings."),
+      LoadOutcome::Unreadable);
+  EXPECT_EQ(OutcomeOfLoadLine("Item x is in the blacklist. Preventing grinding."), std::nullopt);
+}
+
 TEST_F(SettingsLoaderTest, SuccessiveLoadsReplaceTheLists) {
   WriteConfig(R"({"Debug": true, "Whitelist": ["w1"], "Blacklist": ["b1", "b2"]})");
   ASSERT_EQ(Load(), std::nullopt);
