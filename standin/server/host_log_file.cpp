@@ -32,7 +32,12 @@ HostLogFile::HostLogFile(const std::filesystem::path& server_dir, std::size_t ro
 
 std::filesystem::path HostLogFile::Part(int n) const {
   std::filesystem::path path = base_;
-  path += n == 0 ? ".log" : "." + std::to_string(n) + ".log";
+  if (n > 0) {
+    // Appended piece by piece, not "." + string: GCC 12's -Wrestrict misreads that form in C++20.
+    path += ".";
+    path += std::to_string(n);
+  }
+  path += ".log";
   return path;
 }
 
