@@ -123,7 +123,7 @@ std::optional<DebugLineRead> ReadDebugLine(std::string_view message) {
       }
     }
     if (rest.size() > after.size() && rest.substr(rest.size() - after.size()) == after) {
-      return DebugLineRead{info.rule, std::string(rest.substr(0, rest.size() - after.size())), grindable};
+      return DebugLineRead{info.rule, rest.substr(0, rest.size() - after.size()), grindable};
     }
   }
   return std::nullopt;

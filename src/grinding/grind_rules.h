@@ -72,7 +72,7 @@ inline const GrindRuleInfo& RuleInfo(GrindRule rule) { return kGrindRules[static
 // as "?"), and for the ignore list whether the item stayed grindable.
 struct DebugLineRead {
   GrindRule rule;
-  std::string path;
+  std::string_view path;  // inside the message read
   std::optional<bool> grindable;
 };
 // The line's reading, when `message` is such a line.

@@ -3,6 +3,7 @@
 #include "host_log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -29,11 +32,9 @@ constexpr std::size_t kMostLine = 64 * 1024;
 constexpr std::size_t kOddShown = 5;
 
 struct LogLine {
-  std::string file;
-  std::size_t number = 0;
-  std::string stamp;  // MM/DD/YY HH:MM
-  std::string logger;
-  std::string message;
+  std::string_view stamp;  // MM/DD/YY HH:MM
+  std::string_view logger;
+  std::string_view message;
 };
 
 // A load of the file the log shows: at a server's start, or a reload while it ran.
@@ -55,7 +56,7 @@ struct Decision {
 };
 
 // "MM/DD/YY HH:MM [logger][level] message", the host's pattern.
-std::optional<LogLine> Parse(const std::string& text) {
+std::optional<LogLine> Parse(std::string_view text) {
   const auto digits = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
   if (text.size() < 18 || !digits(0) || !digits(1) || text[2] != '/' || !digits(3) || !digits(4) || text[5] != '/' ||
       !digits(6) || !digits(7) || text[8] != ' ' || !digits(9) || !digits(10) || text[11] != ':' || !digits(12) ||
@@ -63,11 +64,11 @@ std::optional<LogLine> Parse(const std::string& text) {
     return std::nullopt;
   }
   const std::size_t logger_end = text.find("][", 16);
-  if (logger_end == std::string::npos) {
+  if (logger_end == std::string_view::npos) {
     return std::nullopt;
   }
   const std::size_t level_end = text.find("] ", logger_end + 2);
-  if (level_end == std::string::npos) {
+  if (level_end == std::string_view::npos) {
     return std::nullopt;
   }
   LogLine line;
@@ -116,11 +117,18 @@ std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folde
   return files;
 }
 
+// Heterogeneous lookup: a path found by the line's own view, with no string made for it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 class LogReader {
  public:
   std::vector<LoadSeen> loads;
   std::vector<Decision> decisions;
-  std::map<std::pair<std::size_t, std::string>, std::size_t> decision_at;  // (load, path) -> decision
+  // Per load, each path's decision: looked up by the line's own text, a string made only for a path new to it.
+  std::vector<std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>>> decision_at;
   std::size_t lines = 0;
   std::size_t plugin_lines = 0;
   std::size_t odd = 0;
@@ -129,28 +137,40 @@ class LogReader {
 
   void ReadStream(std::istream& in, const std::string& name) {
     read.push_back(name);
-    std::string text;
-    std::size_t number = 0;
+    // Blocks of the file, each line found with memchr: most lines are passed over by their logger's name alone.
+    std::vector<char> block(std::size_t{1} << 20);
+    std::string carried;  // a line's start from the block before
     bool too_long = false;
-    for (int c = in.get();; c = in.get()) {
-      if (c == std::char_traits<char>::eof() || c == '\n') {
-        if (c == std::char_traits<char>::eof() && text.empty() && !too_long) {
-          break;
-        }
-        ++number;
-        Line(name, number, text, too_long);
-        text.clear();
-        too_long = false;
-        if (c == std::char_traits<char>::eof()) {
-          break;
-        }
-        continue;
+    std::size_t number = 0;
+    while (in) {
+      in.read(block.data(), static_cast<std::streamsize>(block.size()));
+      const auto got = static_cast<std::size_t>(in.gcount());
+      if (got == 0) {
+        break;
       }
-      if (text.size() < kMostLine) {
-        text.push_back(static_cast<char>(c));
-      } else {
-        too_long = true;
+      const char* at = block.data();
+      const char* const end = at + got;
+      while (at < end) {
+        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        const char* stop = newline == nullptr ? end : newline;
+        if (carried.empty() && !too_long && newline != nullptr) {
+          Line(name, ++number, std::string_view(at, static_cast<std::size_t>(stop - at)), false);
+        } else if (carried.size() + static_cast<std::size_t>(stop - at) > kMostLine) {
+          too_long = true;
+          carried.clear();
+        } else if (!too_long) {
+          carried.append(at, stop);
+        }
+        if (newline != nullptr && (!carried.empty() || too_long)) {
+          Line(name, ++number, carried, too_long);
+          carried.clear();
+          too_long = false;
+        }
+        at = newline == nullptr ? end : newline + 1;
       }
+    }
+    if (!carried.empty() || too_long) {
+      Line(name, ++number, carried, too_long);
     }
     if (in.bad()) {
       throw std::runtime_error("the log " + name + " could not be read to its end");
@@ -170,21 +190,21 @@ class LogReader {
     }
   }
 
-  void Line(const std::string& name, std::size_t number, std::string text, bool too_long) {
+  void Line(const std::string& name, std::size_t number, std::string_view text, bool too_long) {
     ++lines;
     if (too_long) {
       Odd(name, number, "longer than " + std::to_string(kMostLine) + " bytes");
       return;
     }
     if (!text.empty() && text.back() == '\r') {
-      text.pop_back();
+      text.remove_suffix(1);
     }
     if (text.empty()) {
       return;
     }
     const std::optional<LogLine> line = Parse(text);
     if (!line) {
-      Odd(name, number, Quoted(text.substr(0, 120)));
+      Odd(name, number, Quoted(std::string(text.substr(0, 120))));
       return;
     }
     if (name != file_) {
@@ -192,10 +212,12 @@ class LogReader {
       file_ = name;
       unclaimed_.reset();
     }
-    const std::string plugin = kPluginName;
+    const std::string_view plugin = kPluginName;
     if (line->logger != plugin) {
-      const bool started = line->message.rfind("Loaded plugin " + plugin + " ", 0) == 0 ||
-                           line->message == "Reloaded plugin - " + plugin;
+      const std::string_view message = line->message;
+      const bool started = (message.substr(0, 14) == "Loaded plugin " && message.substr(14, plugin.size()) == plugin &&
+                            message.substr(14 + plugin.size(), 1) == " ") ||
+                           (message.substr(0, 18) == "Reloaded plugin - " && message.substr(18) == plugin);
       if (started && unclaimed_) {
         loads[*unclaimed_].at_start = true;
       }
@@ -207,15 +229,19 @@ class LogReader {
     ++plugin_lines;
     if (const std::optional<LoadOutcome> outcome = OutcomeOfLoadLine(line->message)) {
       unclaimed_ = loads.size();
-      loads.push_back({name, line->stamp, false, *outcome, line->message});
+      loads.push_back({name, std::string(line->stamp), false, *outcome, std::string(line->message)});
       return;
     }
     if (const std::optional<DebugLineRead> decided = ReadDebugLine(line->message)) {
       const std::size_t load = loads.empty() ? 0 : loads.size() - 1;
-      const auto key = std::make_pair(load, decided->path);
-      const auto [at, inserted] = decision_at.emplace(key, decisions.size());
-      if (inserted) {
-        decisions.push_back({load, decided->path, decided->rule, line->stamp, 0});
+      if (decision_at.size() <= load) {
+        decision_at.resize(load + 1);
+      }
+      auto& index = decision_at[load];
+      auto at = index.find(decided->path);
+      if (at == index.end()) {
+        at = index.emplace(std::string(decided->path), decisions.size()).first;
+        decisions.push_back({load, std::string(decided->path), decided->rule, std::string(line->stamp), 0});
       }
       ++decisions[at->second].count;
     }

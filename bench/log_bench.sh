@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# qorvelle-check --log on a large generated host log (the plugin's item lines over the catalogue's paths, other
+# plugins' and the host's lines between them), beside the plainest pass over the same file, grep -c '\[Qorvelle\]',
+# in the same run: medians of REPEAT runs in seconds, and --log's peak memory.
+# bench/log_bench.sh CHECK [MEGABYTES] [REPEAT]
+set -euo pipefail
+check="$1" megabytes="${2:-1024}" repeat="${3:-3}"
+catalogue="$(dirname "$0")/../data/items/asa-items.txt"
+config="$(dirname "$0")/../docs/examples/leave-some/ArkApi/Plugins/Qorvelle/config.json"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+python3 - "$catalogue" "$megabytes" >"$work/ArkApi_1_2026-12-19_08-00.log" <<'PY'
+import random, sys
+random.seed(1)
+paths = ["Blueprint'" + l.strip()[:-2] + "'" for l in open(sys.argv[1]) if l.startswith("/")]
+ends = [" is in the blacklist. Preventing grinding.", " is not in the ignore list. Allowing grinding.",
+        " is in the ignore list. Grindable: true"]
+out = sys.stdout.buffer
+out.write(b"12/19/26 08:00 [Qorvelle][info] Qorvelle config file loaded.\r\n")
+out.write(b"12/19/26 08:00 [AsaApi][info] Loaded plugin Qorvelle V1 (No description)\r\n")
+block = []
+for i in range(20000):
+    if i % 10 == 0:
+        block.append("12/19/26 08:%02d [OtherPlugin][info] player %d joined\r\n" % (i % 60, i))
+    block.append("12/19/26 08:%02d [Qorvelle][info] Item %s%s\r\n" % (i % 60, random.choice(paths), random.choice(ends)))
+chunk = "".join(block).encode()
+for _ in range(int(sys.argv[2]) * (1 << 20) // len(chunk)):
+    out.write(chunk)
+PY
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+timed() {
+  for _ in $(seq "$repeat"); do
+    start=$(date +%s%N)
+    "$@" >"$work/out" 2>&1 || true  # a file: GNU grep stops at the first match when it writes to /dev/null
+    echo $(( $(date +%s%N) - start )) | awk '{printf "%.3f\n", $1 / 1e9}'
+  done | median
+}
+size=$(du -m "$work/ArkApi_1_2026-12-19_08-00.log" | cut -f1)
+grep_s=$(timed grep -c '\[Qorvelle\]' "$work/ArkApi_1_2026-12-19_08-00.log")
+log_s=$(timed "$check" --log "$work" --config "$config")
+peak=$( { /usr/bin/time -v "$check" --log "$work" --config "$config" >/dev/null || true; } 2>&1 | awk '/Maximum resident/ {print int($6 / 1024)}')
+echo "log ${size} MB: grep -c ${grep_s} s, --log ${log_s} s ($(awk "BEGIN {if ($grep_s > 0) printf \"%.1f\", $log_s / $grep_s; else print \"-\"}")x), --log peak ${peak} MB"
