@@ -308,7 +308,7 @@ TEST_F(GrindRulesTest, DebugLinesReadBackAsTheirRuleAndPath) {
     ASSERT_EQ(sink_->Messages().size(), before + 1);
     const std::string line = sink_->Messages().back();
     ASSERT_EQ(line.rfind("info: ", 0), 0U) << line;  // the sink's record: level, then the message
-    const std::string message = line.substr(6);  // outlives the reading, whose path is a view into it
+    const std::string message = line.substr(6);      // outlives the reading, whose path is a view into it
     const std::optional<DebugLineRead> read = ReadDebugLine(message);
     ASSERT_TRUE(read.has_value()) << line;
     EXPECT_EQ(read->rule, c.rule);

@@ -28,7 +28,7 @@ using nlohmann::json;
 namespace {
 
 // Longer lines are counted as odd and passed over, never held.
-constexpr std::size_t kMostLine = 64 * 1024;
+constexpr std::size_t kMostLine = std::size_t{64} * 1024;
 constexpr std::size_t kOddShown = 5;
 
 struct LogLine {
