@@ -12,19 +12,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from tally import expect, finish  # noqa: E402
+
 check, host, plugin, catalogue = sys.argv[1:5]
 files, seed = int(sys.argv[5]), int(sys.argv[6])
 emulator = sys.argv[7:8]
-failed = passed = 0
 
 
-def expect(name, ok, detail=""):
-    global failed, passed
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-        print(f"FAIL {name}: {detail}")
 
 
 def host_form(class_path):
@@ -172,5 +167,4 @@ with tempfile.TemporaryDirectory() as work:
             moved = [p for p, a, b in zip(items, got, again) if a[0] != b[0]]
             expect(f"file {n}: IgnoreList[{f['index']}] changes no verdict", not moved, moved[:3])
 
-print(f"{passed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+finish()

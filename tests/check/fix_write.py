@@ -12,18 +12,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from tally import expect, finish  # noqa: E402
+
 check, original = sys.argv[1], pathlib.Path(sys.argv[2])
 emulator = sys.argv[3:4]
-failed = passed = 0
 
 
-def expect(name, ok, detail=""):
-    global failed, passed
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-        print(f"FAIL {name}: {detail}")
 
 
 def run(*args, stdout=subprocess.PIPE):
@@ -92,5 +87,4 @@ with tempfile.TemporaryDirectory() as work:
             leftover.unlink()
         print(f"killed runs left the file: {sorted(seen)}")
 
-print(f"{passed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+finish()

@@ -8,9 +8,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from tally import expect, finish  # noqa: E402
+
 check, folder = sys.argv[1], pathlib.Path(sys.argv[2])
 emulator = sys.argv[3:4]
-failed = passed = 0
 
 
 def run(*args):
@@ -18,13 +20,6 @@ def run(*args):
     return done.returncode, done.stdout
 
 
-def expect(name, ok, detail=""):
-    global failed, passed
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-        print(f"FAIL {name}: {detail}")
 
 
 with tempfile.TemporaryDirectory() as work:
@@ -50,5 +45,4 @@ with tempfile.TemporaryDirectory() as work:
             left = [f for f in report["findings"] if f["key"] == change["list"] and f.get("index") == change["index"]
                     and f["severity"] != "note"]
             expect(f"{original.name}: {change['list']}[{change['index']}] mended", not left, left)
-print(f"{passed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+finish()

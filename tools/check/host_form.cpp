@@ -34,15 +34,20 @@ std::size_t SkipBlanks(const std::string& text, std::size_t at) {
   return at;
 }
 
-// The item argument of a spawn command, quotes kept, or nothing for other text.
-std::optional<std::string> SpawnCodeItem(const std::string& line) {
+// Where a console command's own word starts, past blanks and one "admincheat" or "cheat".
+std::size_t CommandStart(const std::string& line) {
   std::size_t at = SkipBlanks(line, 0);
   for (const char* prefix : {"admincheat", "cheat"}) {
     if (StartsWithWord(line, at, prefix)) {
-      at = SkipBlanks(line, at + std::char_traits<char>::length(prefix));
-      break;
+      return SkipBlanks(line, at + std::char_traits<char>::length(prefix));
     }
   }
+  return at;
+}
+
+// The item argument of a spawn command, quotes kept, or nothing for other text.
+std::optional<std::string> SpawnCodeItem(const std::string& line) {
+  std::size_t at = CommandStart(line);
   if (StartsWithWord(line, at, "GiveItemToPlayer")) {
     at = SkipBlanks(line, at + 16);
     while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
@@ -67,13 +72,7 @@ std::optional<std::string> SpawnCodeItem(const std::string& line) {
 }  // namespace
 
 std::optional<std::string> ShortGiveName(const std::string& line) {
-  std::size_t at = SkipBlanks(line, 0);
-  for (const char* prefix : {"admincheat", "cheat"}) {
-    if (StartsWithWord(line, at, prefix)) {
-      at = SkipBlanks(line, at + std::char_traits<char>::length(prefix));
-      break;
-    }
-  }
+  std::size_t at = CommandStart(line);
   if (!StartsWithWord(line, at, "gfi")) {
     return std::nullopt;
   }
