@@ -54,16 +54,17 @@ enum class GrindRule { BlacklistMatch, WhitelistMatch, WhitelistMiss, IgnoreMatc
 // line ends in "true" or "false", whether the item stays grindable), and the reason the dry run gives.
 struct GrindRuleInfo {
   GrindRule rule;
+  GrindVerdict verdict;
   const char* debug_after_path;
   const char* reason;
 };
 // clang-format off
 inline constexpr GrindRuleInfo kGrindRules[] = {
-    {GrindRule::BlacklistMatch, " is in the blacklist. Preventing grinding.",   "a Blacklist entry matches: grinding is prevented"},
-    {GrindRule::WhitelistMatch, " is in the whitelist. Allowing grinding.",     "a Whitelist entry matches: grinding is allowed"},
-    {GrindRule::WhitelistMiss,  nullptr,                                         "no Whitelist entry matches while Whitelist has entries: the game's own setting stays"},
-    {GrindRule::IgnoreMatch,    " is in the ignore list. Grindable: ",          "an IgnoreList entry matches: the game's own setting stays"},
-    {GrindRule::NoMatch,        " is not in the ignore list. Allowing grinding.", "no entry matches while Whitelist is empty: grinding is allowed"},
+    {GrindRule::BlacklistMatch, GrindVerdict::ForcePrevent, " is in the blacklist. Preventing grinding.",   "a Blacklist entry matches: grinding is prevented"},
+    {GrindRule::WhitelistMatch, GrindVerdict::Allow,        " is in the whitelist. Allowing grinding.",     "a Whitelist entry matches: grinding is allowed"},
+    {GrindRule::WhitelistMiss,  GrindVerdict::Unchanged,    nullptr,                                         "no Whitelist entry matches while Whitelist has entries: the game's own setting stays"},
+    {GrindRule::IgnoreMatch,    GrindVerdict::Unchanged,    " is in the ignore list. Grindable: ",          "an IgnoreList entry matches: the game's own setting stays"},
+    {GrindRule::NoMatch,        GrindVerdict::Allow,        " is not in the ignore list. Allowing grinding.", "no entry matches while Whitelist is empty: grinding is allowed"},
 };
 // clang-format on
 inline const GrindRuleInfo& RuleInfo(GrindRule rule) { return kGrindRules[static_cast<int>(rule)]; }
@@ -94,19 +95,23 @@ struct GrindDecision {
 // that order.
 template <typename FirstMatch>
 GrindDecision DecideWith(bool whitelist_has_entries, FirstMatch&& first_match) {
+  // Each rule's verdict is the table's, so a log's rule reads back as the verdict it gave.
+  const auto decided = [](GrindRule rule, std::optional<GrindList> list, std::size_t index) {
+    return GrindDecision{RuleInfo(rule).verdict, list, index, rule};
+  };
   if (const std::optional<std::size_t> i = first_match(GrindList::Blacklist)) {
-    return {GrindVerdict::ForcePrevent, GrindList::Blacklist, *i, GrindRule::BlacklistMatch};
+    return decided(GrindRule::BlacklistMatch, GrindList::Blacklist, *i);
   }
   if (whitelist_has_entries) {
     if (const std::optional<std::size_t> i = first_match(GrindList::Whitelist)) {
-      return {GrindVerdict::Allow, GrindList::Whitelist, *i, GrindRule::WhitelistMatch};
+      return decided(GrindRule::WhitelistMatch, GrindList::Whitelist, *i);
     }
-    return {GrindVerdict::Unchanged, std::nullopt, 0, GrindRule::WhitelistMiss};
+    return decided(GrindRule::WhitelistMiss, std::nullopt, 0);
   }
   if (const std::optional<std::size_t> i = first_match(GrindList::IgnoreList)) {
-    return {GrindVerdict::Unchanged, GrindList::IgnoreList, *i, GrindRule::IgnoreMatch};
+    return decided(GrindRule::IgnoreMatch, GrindList::IgnoreList, *i);
   }
-  return {GrindVerdict::Allow, std::nullopt, 0, GrindRule::NoMatch};
+  return decided(GrindRule::NoMatch, std::nullopt, 0);
 }
 
 // The rules over `settings`, matched with EntryMatchesPath. Writes nothing and takes no lock.

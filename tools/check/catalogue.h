@@ -9,7 +9,8 @@
 
 #include "host_form.h"
 
-// The longest line an item list or standard input's PATHs may hold: far longer than any path.
+// The longest line an item list, standard input's PATHs or a server's log may hold: far longer than any path (a log's
+// longer lines are counted as odd and passed over, never held).
 constexpr std::size_t kMaxLine = std::size_t{64} * 1024;
 
 // One line, its "\n" dropped, at most kMaxLine bytes: false at the end of the

@@ -18,6 +18,24 @@
 
 using nlohmann::json;
 
+namespace {
+
+const char* const kKnownKeys[] = {kDebugKey, kGrindLists[0].key, kGrindLists[1].key, kGrindLists[2].key};
+
+}  // namespace
+
+std::optional<std::string> KnownKeyInOtherCase(const std::string& key) {
+  for (const char* name : kKnownKeys) {
+    const std::string_view known = name;
+    if (key != known && key.size() == known.size() &&
+        std::equal(key.begin(), key.end(), known.begin(),
+                   [](char a, char b) { return FoldAscii(a) == FoldAscii(b); })) {
+      return std::string(known);
+    }
+  }
+  return std::nullopt;
+}
+
 std::string KindName(const json& value) {
   if (value.is_null()) {
     return "null";
@@ -27,8 +45,6 @@ std::string KindName(const json& value) {
 }
 
 namespace {
-
-const char* const kKnownKeys[] = {kDebugKey, kGrindLists[0].key, kGrindLists[1].key, kGrindLists[2].key};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -49,25 +65,19 @@ void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
     if (key == "$schema" || std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys)) {
       continue;
     }
-    std::string same_letters;
+    const std::optional<std::string> same_letters = KnownKeyInOtherCase(key);
     std::string close;
     for (const char* name : kKnownKeys) {
-      const std::size_t distance = EditDistance(key, name);
-      const bool equal_but_case =
-          key.size() == std::string(name).size() &&
-          std::equal(key.begin(), key.end(), name, [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
-      if (equal_but_case) {
-        same_letters = name;
-      } else if (distance <= 2 && close.empty()) {
+      if (close.empty() && !same_letters && EditDistance(key, name) <= 2) {
         close = name;
       }
     }
     if (key.rfind('_', 0) == 0) {
       // Administrators comment JSON this way: {"_comment": "..."}.
       findings.push_back({"comment-key", key, std::nullopt, "begins with \"_\": the plugin ignores it, as a comment"});
-    } else if (!same_letters.empty()) {
-      findings.push_back(
-          {"key-case", key, std::nullopt, "differs from \"" + same_letters + "\" only in case: the plugin ignores it"});
+    } else if (same_letters) {
+      findings.push_back({"key-case", key, std::nullopt,
+                          "differs from \"" + *same_letters + "\" only in case: the plugin ignores it"});
     } else {
       findings.push_back(
           {"unknown-key", key, std::nullopt,

@@ -45,6 +45,9 @@ struct Finding {
   Severity severity() const { return SeverityOf(kind); }
 };
 
+// The key the plugin reads ("Debug" or a list's) that `key` differs from only in ASCII case, if any.
+std::optional<std::string> KnownKeyInOtherCase(const std::string& key);
+
 // "a number", "an object", "null", ... for a sentence.
 std::string KindName(const nlohmann::json& value);
 

@@ -154,23 +154,6 @@ bool PluginReadsThere(const std::string& bytes, const ElementSpan& span, const n
   return !literal.is_discarded() && literal == document.at(span.list).at(span.index);
 }
 
-// The key the plugin reads that `key` differs from only in ASCII case, if any.
-std::optional<std::string> RightKey(const std::string& key) {
-  const auto same = [&](const std::string& name) {
-    return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(),
-                                                   [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
-  };
-  if (same(kDebugKey)) {
-    return std::string(kDebugKey);
-  }
-  for (const GrindListInfo& list : kGrindLists) {
-    if (same(list.key)) {
-      return std::string(list.key);
-    }
-  }
-  return std::nullopt;
-}
-
 struct Edit {
   std::size_t begin;
   std::size_t end;
@@ -186,7 +169,7 @@ void KeyRenames(const std::string& bytes, const nlohmann::json& document, const 
     if (f.kind != "key-case" || !document.is_object() || !document.contains(f.key)) {
       continue;
     }
-    const std::optional<std::string> right = RightKey(f.key);
+    const std::optional<std::string> right = KnownKeyInOtherCase(f.key);
     const std::string where = "key " + Quoted(f.key);
     const auto spans = std::count_if(keys.begin(), keys.end(), [&](const KeySpan& k) { return k.key == f.key; });
     const nlohmann::json& value = document.at(f.key);

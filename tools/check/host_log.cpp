@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue.h"
 #include "findings.h"
 #include "log/plugin_log.h"
 #include "render.h"
@@ -27,8 +28,6 @@ using nlohmann::json;
 
 namespace {
 
-// Longer lines are counted as odd and passed over, never held.
-constexpr std::size_t kMostLine = std::size_t{64} * 1024;
 constexpr std::size_t kOddShown = 5;
 
 struct LogLine {
@@ -76,17 +75,6 @@ std::optional<LogLine> Parse(std::string_view text) {
   line.logger = text.substr(16, logger_end - 16);
   line.message = text.substr(level_end + 2);
   return line;
-}
-
-GrindVerdict VerdictOf(GrindRule rule) {
-  switch (rule) {
-    case GrindRule::BlacklistMatch: return GrindVerdict::ForcePrevent;
-    case GrindRule::WhitelistMiss:
-    case GrindRule::IgnoreMatch: return GrindVerdict::Unchanged;
-    case GrindRule::WhitelistMatch:
-    case GrindRule::NoMatch: break;
-  }
-  return GrindVerdict::Allow;
 }
 
 // The host's log files in a folder, every part, oldest first: ArkApi_<pid>_<date>.5.log ... .1.log, then .log.
@@ -155,7 +143,7 @@ class LogReader {
         const char* stop = newline == nullptr ? end : newline;
         if (carried.empty() && !too_long && newline != nullptr) {
           Line(name, ++number, std::string_view(at, static_cast<std::size_t>(stop - at)), false);
-        } else if (carried.size() + static_cast<std::size_t>(stop - at) > kMostLine) {
+        } else if (carried.size() + static_cast<std::size_t>(stop - at) > kMaxLine) {
           too_long = true;
           carried.clear();
         } else if (!too_long) {
@@ -193,7 +181,7 @@ class LogReader {
   void Line(const std::string& name, std::size_t number, std::string_view text, bool too_long) {
     ++lines;
     if (too_long) {
-      Odd(name, number, "longer than " + std::to_string(kMostLine) + " bytes");
+      Odd(name, number, "longer than " + std::to_string(kMaxLine) + " bytes");
       return;
     }
     if (!text.empty() && text.back() == '\r') {
@@ -333,7 +321,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
     if (known.count(d.path) == 0) {
       unknown.insert(d.path);
     }
-    if (Judge(judged, d.path).verdict != VerdictOf(d.rule)) {
+    if (Judge(judged, d.path).verdict != RuleInfo(d.rule).verdict) {
       disagree.push_back(&d);
     }
   }
@@ -366,7 +354,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
                   {"time", d.first_stamp},
                   {"count", d.count},
                   {"load", d.load},
-                  {"server", VerdictName(VerdictOf(d.rule))},
+                  {"server", VerdictName(RuleInfo(d.rule).verdict)},
                   {"reason", RuleInfo(d.rule).reason}};
     };
     for (const Decision& d : log.decisions) {
@@ -404,9 +392,9 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
     const Verdict now = Judge(judged, d->path);
     const std::string under = log.loads.empty() ? std::string("before any load the log shows")
                                                 : "under the file loaded at " + log.loads[d->load].stamp;
-    out += "  " + d->first_stamp + " " + d->path + "\n    the server: " + VerdictWords(VerdictOf(d->rule)) + " (" +
-           RuleInfo(d->rule).reason + "), " + under + "\n    this file: " + VerdictText(now) + " (" + DecidedBy(now) +
-           ")\n    why: " + Why(log, d->load) + "\n";
+    out += "  " + d->first_stamp + " " + d->path + "\n    the server: " + VerdictWords(RuleInfo(d->rule).verdict) +
+           " (" + RuleInfo(d->rule).reason + "), " + under + "\n    this file: " + VerdictText(now) + " (" +
+           DecidedBy(now) + ")\n    why: " + Why(log, d->load) + "\n";
   }
   if (!narrowed.empty()) {
     out += "not held against the file: " + std::to_string(narrowed.size()) +
