@@ -8,3 +8,7 @@ inline constexpr char kFailedAtStart[] =
 // Reloaded into a server that started well: the lists go empty, and every item the detour judges is allowed.
 inline constexpr char kFailedOnReload[] =
     "reloaded into a running server it empties every list, and every item is made grindable";
+// Above a failed file's verdict groups: they are a reload's, not a start's.
+inline constexpr char kFailedGroupsCaveat[] =
+    "the file fails to load: at a server's start no item is judged (the game's own setting stands), and no reload "
+    "changes that until a restart; the groups below are a reload's after a good start, with every list empty";

@@ -10,7 +10,9 @@ namespace {
 // What a start does with an item when the file fails to load.
 constexpr const char kNotJudgedWords[] = "not judged (the game's own setting stands)";
 
-std::string Where(const Finding& f) {
+}  // namespace
+
+std::string FindingWhere(const Finding& f) {
   if (f.key.empty()) {
     return "file";
   }
@@ -23,8 +25,6 @@ std::string Where(const Finding& f) {
   }
   return where;
 }
-
-}  // namespace
 
 std::string Printable(const std::string& text) {
   std::string out;
@@ -121,6 +121,6 @@ std::string FindingText(const Finding& f, const std::function<std::string(const 
   const Severity severity = f.severity();
   const std::string label = SeverityName(severity);
   const char* colour = severity == Severity::Error ? "31" : severity == Severity::Warning ? "33" : "36";
-  return paint(colour, label) + std::string(8 - label.size(), ' ') + Where(f) + ": " + f.message +
+  return paint(colour, label) + std::string(8 - label.size(), ' ') + FindingWhere(f) + ": " + f.message +
          AdviceInShell(f.advice) + (f.line ? " (line " + std::to_string(*f.line) + ")" : "");
 }

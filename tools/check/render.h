@@ -24,6 +24,8 @@ nlohmann::json FindingsAsJson(const std::vector<Finding>& findings);
 std::string SeverityTally(const std::vector<Finding>& findings, std::initializer_list<Severity> severities);
 // "3 (1 error, 2 warnings)".
 std::string SeverityCounts(const std::vector<Finding>& findings);
+// Where a finding is: "file", a key, or a list and its position.
+std::string FindingWhere(const Finding& f);
 // One finding's line: its severity (through `paint`), where it is, what it says.
 std::string FindingText(const Finding& f, const std::function<std::string(const char*, const std::string&)>& paint);
 

@@ -11,6 +11,7 @@
 
 #include "catalogue.h"
 #include "failed_load.h"
+#include "file_verdict.h"
 #include "grinding/grind_rules.h"
 #include "program.h"
 
@@ -72,58 +73,25 @@ void ReportPrinter::Head() {
   std::cout.flush();
 }
 
-std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& place,
-                         const std::vector<Finding>& findings) {
-  const auto first_part = [](const std::string& text) { return text.substr(0, text.find(':')); };
-  switch (loaded.load.outcome) {
-    case LoadOutcome::Loaded: {
-      const std::string tally = SeverityTally(findings, {Severity::Warning, Severity::Note});
-      return "The plugin loads this file." + (tally.empty() ? std::string(" Nothing to report.") : " " + tally + ".");
-    }
-    case LoadOutcome::Missing:
-    case LoadOutcome::Unreadable:
-      return "The plugin finds no file it can read here (" + AccessProblem(loaded) +
-             "): it loads no lists, and every item it judges is made grindable.";
-    case LoadOutcome::Failed: break;
-  }
-  std::string why;
-  if (place && !place->hint.empty()) {
-    why = first_part(place->hint);
-  } else {
-    for (const Finding& f : findings) {
-      if (f.kind == "load-fails") {
-        why = (f.key.empty() ? "" : f.key + " ") + first_part(f.message);
-        break;
-      }
-    }
-  }
-  // "the file is empty" has no line to point at.
-  if (place && loaded.load.bytes.find_first_not_of(" \t\r\n") != std::string::npos) {
-    why += " (line " + std::to_string(place->line) + ")";
-  }
-  std::string effect = std::string(kFailedAtStart) + "; " + kFailedOnReload + ".";
-  effect[0] = 'A';  // the sentence's own capital
-  return "The plugin cannot load this file: " + why + ". " + effect;
-}
-
 json ReportPrinter::HeadJson() const {
   const Loaded& loaded = r_.loaded;
   json report;
   report["config"] = loaded.shown;
-  report["plain"] = PlainVerdict(loaded, r_.parse_place, r_.findings);
+  report["plain"] = PlainVerdict(loaded, r_.parse_place, r_.findings, r_.catalogue.verdicts);
+  report["file_verdict"] = FileVerdictName(loaded, r_.findings);
   report["load"] = {{"outcome", OutcomeName(loaded.load.outcome)}, {"log", json::array()}};
   if (loaded.Fails()) {
-    report["load"]["error"] = loaded.load.failure.text;
+    report["load"]["error"] = Printable(loaded.load.failure.text);
   }
   if (r_.parse_place) {
     report["load"]["place"] = {{"line", r_.parse_place->line},
                                {"column", r_.parse_place->column},
-                               {"text", r_.parse_place->text},
+                               {"text", Printable(r_.parse_place->text)},
                                {"caret", r_.parse_place->caret},
                                {"hint", r_.parse_place->hint}};
   }
   for (const LogLine& line : loaded.lines) {
-    report["load"]["log"].push_back({{"level", line.level}, {"message", line.message}});
+    report["load"]["log"].push_back({{"level", line.level}, {"message", Printable(line.message)}});
   }
   report["debug"] = loaded.load.lists.debug;
   report["lists"] = json::object();
@@ -175,6 +143,9 @@ json ReportPrinter::VerdictGroupsJson() const {
   }
   for (const Verdict& v : r_.catalogue.verdicts) {
     groups[VerdictName(v.verdict)].push_back(VerdictJson(v));
+  }
+  if (r_.loaded.Fails()) {
+    groups["caveat"] = kFailedGroupsCaveat;
   }
   groups["part_words"] = json::array();
   for (const PartWordCatch& c : r_.part_words) {
@@ -330,8 +301,7 @@ void ReportPrinter::FindingsText(std::ostream& out) const {
 void ReportPrinter::VerdictGroupsText(std::ostream& out) const {
   out << "report: " << r_.catalogue.verdicts.size() << " known items\n";
   if (r_.loaded.Fails()) {
-    out << "the file fails to load: at a server's start no item is judged (the game's own setting stands); the "
-           "groups below are a reload's after a good start, with every list empty\n";
+    out << kFailedGroupsCaveat << "\n";
   }
   for (const auto& group : kVerdictGroups) {
     std::vector<const Verdict*> members;

@@ -31,11 +31,6 @@ struct Report {
   int status = 0;
 };
 
-// What the plugin will do with the file, in a sentence for a person: it loads it
-// (with the count of warnings and notes), finds none, or cannot load it and why.
-std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& place,
-                         const std::vector<Finding>& findings);
-
 // Prints a report and then each verdict as it comes, so that verdicts of a
 // stream are out before the stream ends and none is kept.
 class ReportPrinter {
