@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "catalogue.h"
+#include "item_index.h"
 #include "standin.h"
 #include "word_pieces.h"
 
@@ -75,16 +79,22 @@ std::string Caught(const std::vector<std::size_t>& caught, const std::vector<std
 
 void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
                  std::vector<Finding>& findings) {
+  // Built at the first fix: a file may hold tens of thousands of them, each checked against every item.
+  std::optional<ItemIndex> index;
   std::vector<FString> paths;
+  std::map<std::pair<std::string_view, std::size_t>, const EntryMatches*> entry_at;
+  for (const EntryMatches& entry : catalogue.entries) {
+    entry_at.emplace(std::pair<std::string_view, std::size_t>(GrindListKey(entry.list), entry.index), &entry);
+  }
   for (Finding& f : findings) {
     if (!f.fix) {
       continue;
     }
     if (f.kind == "class-suffix" && f.index) {
-      for (const EntryMatches& entry : catalogue.entries) {
-        if (GrindListKey(entry.list) == f.key && entry.index == *f.index && !entry.items.empty()) {
-          f.message += "; as written it catches only names that go on after its \"_C\": " + Caught(entry.items, items);
-        }
+      const auto entry = entry_at.find({f.key, *f.index});
+      if (entry != entry_at.end() && !entry->second->items.empty()) {
+        f.message +=
+            "; as written it catches only names that go on after its \"_C\": " + Caught(entry->second->items, items);
       }
     }
     if (items.empty()) {
@@ -92,14 +102,16 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
       f.fix.reset();
       continue;
     }
-    if (paths.empty()) {
+    if (!index) {
+      index.emplace(items);
       paths.reserve(items.size());
-      for (const std::string& item : items) {
-        paths.push_back(standin::HostString(standin::FromUtf8(item)));
+      for (std::size_t k = 0; k < items.size(); ++k) {
+        paths.push_back(standin::HostString(index->Units(k)));
       }
     }
+    // The index proposes, the plugin's matcher decides.
     std::vector<std::size_t> caught;
-    for (std::size_t k = 0; k < items.size(); ++k) {
+    for (const std::size_t k : index->ItemsHolding(*f.fix)) {
       if (EntryMatchesPath(*f.fix, paths[k])) {
         caught.push_back(k);
       }

@@ -2,15 +2,27 @@
 #include "finding_lines.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "fix.h"
 
 namespace {
 
-std::size_t LineAt(const std::string& bytes, std::size_t offset) {
-  return 1 +
-         static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+// The offset where each line starts, for a line's number by binary search: findings may be many in a big file.
+std::vector<std::size_t> LineStarts(const std::string& bytes) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) {
+    starts.push_back(at + 1);
+  }
+  return starts;
+}
+
+std::size_t LineAt(const std::vector<std::size_t>& starts, std::size_t offset) {
+  return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
 }
 
 }  // namespace
@@ -18,26 +30,39 @@ std::size_t LineAt(const std::string& bytes, std::size_t offset) {
 void PlaceInFile(const std::string& bytes, std::vector<Finding>& findings) {
   const std::vector<ElementSpan> elements = ListElementSpans(bytes);
   const std::vector<KeySpan> keys = TopLevelKeySpans(bytes);
+  const std::vector<std::size_t> starts = LineStarts(bytes);
+  // The first span of each list element and of each key, as a linear search in file order would find it.
+  std::map<std::pair<std::string_view, std::size_t>, std::size_t> element_at;
+  for (const ElementSpan& e : elements) {
+    element_at.emplace(std::pair<std::string_view, std::size_t>(e.list, e.index), e.begin);
+  }
+  std::map<std::string_view, std::size_t> key_at;
+  for (const KeySpan& k : keys) {
+    key_at.emplace(k.key, k.begin);
+  }
   // Each finding with the byte it is about: 0 for the file as a whole.
   std::vector<std::pair<std::size_t, Finding>> placed;
   placed.reserve(findings.size());
   for (Finding& f : findings) {
-    std::size_t offset = 0;
+    std::optional<std::size_t> offset;
     if (!f.key.empty()) {
-      const auto element = std::find_if(elements.begin(), elements.end(), [&](const ElementSpan& e) {
-        return f.index && e.list == f.key && e.index == *f.index;
-      });
-      const auto key = std::find_if(keys.begin(), keys.end(), [&](const KeySpan& k) { return k.key == f.key; });
-      if (element != elements.end()) {
-        offset = element->begin;
-      } else if (key != keys.end()) {
-        offset = key->begin;
+      if (f.index) {
+        const auto element = element_at.find({f.key, *f.index});
+        if (element != element_at.end()) {
+          offset = element->second;
+        }
       }
-      if (element != elements.end() || key != keys.end()) {
-        f.line = LineAt(bytes, offset);
+      if (!offset) {
+        const auto key = key_at.find(f.key);
+        if (key != key_at.end()) {
+          offset = key->second;
+        }
+      }
+      if (offset) {
+        f.line = LineAt(starts, *offset);
       }
     }
-    placed.emplace_back(offset, std::move(f));
+    placed.emplace_back(offset.value_or(0), std::move(f));
   }
   std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   findings.clear();
