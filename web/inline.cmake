@@ -1,9 +1,15 @@
-# The page as one file: the template with the tool's script (WebAssembly and catalogue inside) and the page's own.
-# -DTEMPLATE= -DSCRIPT= -DTOOL= -DVERSION= -DOUT=
+# The page as one file: the template with the tool's script (WebAssembly and catalogue inside) and the page's own,
+# its files in one function scope. -DTEMPLATE= -DSCRIPTS=a.js,b.js -DTOOL= -DVERSION= -DOUT=
 cmake_minimum_required(VERSION 3.25)
 file(READ ${TEMPLATE} page)
 file(READ ${TOOL} tool)
-file(READ ${SCRIPT} script)
+string(REPLACE "," ";" scripts "${SCRIPTS}")
+set(script "(function () {\n'use strict';\n")
+foreach(file IN LISTS scripts)
+  file(READ ${file} part)
+  string(APPEND script "${part}")
+endforeach()
+string(APPEND script "})();\n")
 # A "</script" inside a script would end it early.
 foreach(part tool script)
   string(FIND "${${part}}" "</script" at)
