@@ -1,9 +1,13 @@
 // The page's controls: what the administrator gave, one check of it at a time, and only the latest check's answer.
 
-var runner = new ToolRunner(document.getElementById('tool-source').textContent);
-window.qorvelle = { ready: runner.ready, run: function (argv, files) { return runner.run(argv, files); },
+// Two tools, each in its worker: the check and, beside it at the same time, the corrected file and the searches.
+var toolSource = document.getElementById('tool-source').textContent;
+var runner = new ToolRunner(toolSource);
+var beside = new ToolRunner(toolSource);
+window.qorvelle = { ready: Promise.all([runner.ready, beside.ready]).then(function () {}),
+                    run: function (argv, files) { return runner.run(argv, files); },
                     cancel: function () { return runner.cancel(); }, inWorker: function () { return runner.inWorker(); },
-                    workersReplaced: function () { return runner.replaced; } };
+                    workersReplaced: function () { return runner.replaced + beside.replaced; } };
 
 // The largest file the page checks: past it the tool's WebAssembly memory (at most 2 GB in a browser) runs out.
 var kLargestFile = 32 * 1024 * 1024;
@@ -117,6 +121,7 @@ function cancelCheck(words) {
   if (latest) { latest.done = true; }
   latest = null;
   runner.cancel();
+  beside.cancel();
   finish(words);
 }
 
@@ -208,7 +213,7 @@ function checkNow(me, current) {
   // Every entry's whole list of matches, asked of the tool once, when an entry's list is first opened.
   var full = null;
   var everyMatch = function () {
-    full = full || runner.run(['--config', live.name, '--json', '--matches'].concat(items), files).then(function (ran) {
+    full = full || beside.run(['--config', live.name, '--json', '--matches'].concat(items), files).then(function (ran) {
       var byEntry = {};
       JSON.parse(ran.stdout).matches.forEach(function (m) { byEntry[m.list + '[' + m.index + ']'] = m.items; });
       return byEntry;
@@ -218,6 +223,12 @@ function checkNow(me, current) {
   var answer = { node: fresh, words: 'Checked.', lastCheck: null };
   var report = null;
   var diff = null;
+  // The corrected file is asked for beside the check, before its answer says whether the file loads: the tool
+  // refuses a file that does not, and that answer is then not shown.
+  var fixFiles = {};
+  fixFiles[live.name] = live.content;
+  var fixing = beside.run(['--fix', '--json', '--config', live.name].concat(itemArguments(fixFiles)), fixFiles);
+  fixing.catch(function () { /* cancelled with the check */ });
   return runner.run(argv, files).then(function (checked) {
     answer.lastCheck = { argv: argv, status: checked.status, stdout: checked.stdout };
     try { report = JSON.parse(checked.stdout); } catch (error) { failedRun(checked, fresh); }
@@ -230,11 +241,7 @@ function checkNow(me, current) {
     if (diffed) {
       try { diff = JSON.parse(diffed.stdout); } catch (error) { failedRun(diffed, fresh); }
     }
-    // A file that does not load has nothing to correct: the tool refuses to.
-    if (!report || report.load.outcome !== 'loaded' || !current()) { return null; }
-    var fixFiles = {};
-    fixFiles[live.name] = live.content;
-    return runner.run(['--fix', '--json', '--config', live.name].concat(itemArguments(fixFiles)), fixFiles);
+    return fixing;
   }).then(function (fixedRun) {
     if (!current()) { return null; }
     if (!report) {
@@ -249,13 +256,15 @@ function checkNow(me, current) {
     fresh.appendChild(el('p', {}, [el('label', { 'for': 'filter', text: 'Show only the findings and entries whose ' +
                                                                            'text holds: ' }), filter]));
     var lists = [showFindings(report.findings, fresh), showEntries(report, everyMatch, fresh)].filter(Boolean);
+    filter.addEventListener('focus', function () { lists.forEach(function (list) { list.prepare(); }); });
     filter.addEventListener('input', function () {
       var text = filter.value.toLowerCase();
       lists.forEach(function (list) { list.filter(text); });
     });
     showReport(report, fresh);
     if (diff) { showDiff(diff, fresh); }
-    if (fixedRun) {
+    // A file that does not load has nothing to correct.
+    if (report.load.outcome === 'loaded') {
       try {
         showFixed(JSON.parse(fixedRun.stdout), live.how.indexOf('edited') === -1 ? 'yours' :
           'your text, with ' + keptForm(picked[live === newer ? 'config-new' : 'config']), fresh);
@@ -272,7 +281,7 @@ function find() {
   if (!text) { into.replaceChildren(); return Promise.resolve(); }
   var files = {};
   var items = itemArguments(files);
-  return runner.run(['--find', text, '--json'].concat(items), files).then(function (found) {
+  return beside.run(['--find', text, '--json'].concat(items), files).then(function (found) {
     if (document.getElementById('find').value !== text) { return; }  // a later search will answer
     var answer = JSON.parse(found.stdout);
     into.replaceChildren(el('p', { text: answer.count + ' of ' + answer.known_items + ' known items match ' +
@@ -311,7 +320,7 @@ document.getElementById('find').addEventListener('input', function () {
   clearTimeout(findTimer);
   findTimer = setTimeout(find, 200);
 });
-runner.ready.then(function () {
+window.qorvelle.ready.then(function () {
   checkButton.disabled = false;
   status.textContent = 'Ready.';
 });

@@ -54,8 +54,12 @@ function RowList(headings, items, makeRow, textOf) {
       (matching.length === items.length ? '' : ' that hold the text (of ' + items.length + ')');
   };
   more.addEventListener('click', function () { draw(drawn + kRowsAtOnce); });
+  // Each row's text, made once: when the filter is first focused, before the first keystroke waits for it.
+  this.prepare = function () {
+    texts = texts || items.map(function (item) { return textOf(item).toLowerCase(); });
+  };
   this.filter = function (text) {
-    if (text && !texts) { texts = items.map(function (item) { return textOf(item).toLowerCase(); }); }
+    if (text) { this.prepare(); }
     matching = [];
     for (var i = 0; i < items.length; i++) {
       if (!text || texts[i].indexOf(text) !== -1) { matching.push(i); }

@@ -86,6 +86,17 @@ export function fileOf(bytes, name = 'server config.json') {
   fs.writeFileSync(file, bytes);
   return file;
 }
+// Reads as a slow disk gives them: each takes 300 ms and a second more for every 10 MB, so that a Check pressed at
+// once meets a read under way, and of two picks the first, bigger, read ends last.
+export async function slowReads(tab) {
+  await tab.evaluate(() => {
+    const read = Blob.prototype.arrayBuffer;
+    Blob.prototype.arrayBuffer = function () {
+      const delay = 300 + this.size / 10000;
+      return read.call(this).then((buffer) => new Promise((resolve) => setTimeout(() => resolve(buffer), delay)));
+    };
+  });
+}
 export async function pick(tab, file, input = '#config-file') {
   await (await tab.$(input)).uploadFile(file);
 }

@@ -7,7 +7,7 @@ import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
   catalogue, check, close, comparable, drop, fileOf, fill, launch, nativeJson, nativeRun, pick, requests, screenshot,
-  shown, waitUntilChecked, withPage,
+  shown, slowReads, waitUntilChecked, withPage,
 } from './page_harness.mjs';
 
 const require = createRequire(import.meta.url);
@@ -285,12 +285,18 @@ test('one answer, for the file picked last', async (t) => {
     assert.equal(answer.stdout, nativeRun(['--config', name, '--json', '--report'], { [name]: bytes }).stdout);
   };
   await t.test('two picks in a row, then Check at once: the later pick', () => withPage(async (tab) => {
+    await slowReads(tab);
     await pick(tab, large);
     await pick(tab, small);
     assert.equal(await check(tab), 'Checked.');
     await answerIs(tab, 'small.json', fs.readFileSync(small));
+    // And once the first pick's slower read is over, the page still holds the later pick, its answer unchanged.
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    assert.match(await tab.$eval('#config-picked', (p) => p.textContent), /^Picked: small\.json /);
+    assert.equal(await tab.$('#result .stale-note'), null);
   }));
   await t.test('a pick, then Check at once: the pick, not the box before it', () => withPage(async (tab) => {
+    await slowReads(tab);
     await fill(tab, 'config', typos);
     await pick(tab, small);
     assert.equal(await check(tab), 'Checked.');
@@ -349,10 +355,12 @@ test('a check the page cannot make says so in plain words, and the next one star
   await t.test('a worker whose tool aborted is replaced; no earlier run\'s lines carry over', () => withPage(async (tab) => {
     // The tool's module dies as a failed allocation kills it: every call after it aborts too.
     const workers = tab.workers();
-    assert.equal(workers.length, 1);
-    await workers[0].evaluate(() => tool.then((t) => {
-      t.callMain = () => { throw new WebAssembly.RuntimeError('Aborted(OOM)'); };
-    }));
+    assert.ok(workers.length > 0);
+    for (const worker of workers) {
+      await worker.evaluate(() => tool.then((t) => {
+        t.callMain = () => { throw new WebAssembly.RuntimeError('Aborted(OOM)'); };
+      }));
+    }
     await fill(tab, 'config', element);
     await check(tab);
     const failed = await shown(tab);
@@ -363,7 +371,7 @@ test('a check the page cannot make says so in plain words, and the next one star
     const after = await shown(tab);
     assert.deepEqual(after.errors, []);
     assert.equal(after.verdict, 'clean');
-    assert.equal(await tab.evaluate(() => window.qorvelle.workersReplaced()), 1);
+    assert.equal(await tab.evaluate(() => window.qorvelle.workersReplaced()), workers.length);
   }));
 });
 

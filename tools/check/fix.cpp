@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "fold.h"
@@ -196,6 +198,14 @@ void KeyRenames(const std::string& bytes, const nlohmann::json& document, const 
 std::string ApplyFixes(const std::string& bytes, const nlohmann::json& document, const std::vector<Finding>& findings,
                        std::vector<FixChange>& changes, std::vector<std::string>& unplaced) {
   const std::vector<ElementSpan> spans = ListElementSpans(bytes);
+  // Each element's spans (a repeated key has several), and the edits' places: a file may hold tens of thousands.
+  std::map<std::pair<std::string_view, std::size_t>, std::vector<const ElementSpan*>> spans_of;
+  for (const ElementSpan& span : spans) {
+    if (span.is_string) {
+      spans_of[{span.list, span.index}].push_back(&span);
+    }
+  }
+  std::set<std::size_t> edited;
   std::vector<Edit> edits;
   for (const Finding& f : findings) {
     if (!f.fix || !f.index) {
@@ -203,16 +213,15 @@ std::string ApplyFixes(const std::string& bytes, const nlohmann::json& document,
     }
     const std::string where = f.key + "[" + std::to_string(*f.index) + "]";
     bool placed = false;
-    for (const ElementSpan& span : spans) {
-      if (span.is_string && span.list == f.key && span.index == *f.index && PluginReadsThere(bytes, span, document)) {
+    const auto of = spans_of.find({f.key, *f.index});
+    for (const ElementSpan* span : of == spans_of.end() ? std::vector<const ElementSpan*>{} : of->second) {
+      if (PluginReadsThere(bytes, *span, document)) {
         placed = true;
-        const bool already =
-            std::any_of(edits.begin(), edits.end(), [&](const Edit& e) { return e.begin == span.begin; });
-        if (!already) {
+        if (edited.insert(span->begin).second) {
           edits.push_back(
-              {span.begin,
-               span.end,
-               {where, span.list, span.index, bytes.substr(span.begin, span.end - span.begin), Quoted(*f.fix)}});
+              {span->begin,
+               span->end,
+               {where, span->list, span->index, bytes.substr(span->begin, span->end - span->begin), Quoted(*f.fix)}});
         }
       }
     }
