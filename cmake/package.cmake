@@ -44,8 +44,11 @@ install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DGUIDE=${PROJECT_SOURCE
                                       -DOUT=\${CMAKE_INSTALL_PREFIX}/docs/admin-guide.md
                                       -P ${CMAKE_CURRENT_LIST_DIR}/archive_guide.cmake COMMAND_ERROR_IS_FATAL ANY)")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/examples DESTINATION docs)
-# The picture of the page the guide shows.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/images/page-1280x900.png DESTINATION docs/images)
+# The pictures of the page the guide shows.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/images/page-diff-new-fails-1280x900.png
+              ${PROJECT_SOURCE_DIR}/docs/images/page-diff-new-fails-390x844.png
+              ${PROJECT_SOURCE_DIR}/docs/images/page-warnings-1280x900.png
+              ${PROJECT_SOURCE_DIR}/docs/images/page-warnings-390x844.png DESTINATION docs/images)
 install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 # The web page, from the web build (scripts/package builds it first): the same check with nothing to install.
 set(QORVELLE_WEB_PAGE ${PROJECT_SOURCE_DIR}/build/web/bin/qorvelle-check.html CACHE FILEPATH "qorvelle-check.html")

@@ -163,3 +163,12 @@ export function shown(tab) {
 }
 
 export const screenshot = (tab, name) => tab.screenshot({ path: path.join(work, name), fullPage: false });
+// The answer's top as a desktop and a phone show it: NAME-1280x900.png and NAME-390x844.png.
+export async function screenshots(tab, name) {
+  for (const [width, height] of [[1280, 900], [390, 844]]) {
+    await tab.setViewport({ width, height });
+    await tab.evaluate(() => document.querySelector('#result').scrollIntoView());
+    await screenshot(tab, `${name}-${width}x${height}.png`);
+  }
+  await tab.setViewport({ width: 1366, height: 900 });
+}

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  catalogue, check, close, comparable, drop, fileOf, fill, launch, nativeJson, nativeRun, pick, requests, screenshot,
+  catalogue, check, close, screenshots, comparable, drop, fileOf, fill, launch, nativeJson, nativeRun, pick, requests, screenshot,
   shown, slowReads, waitUntilChecked, withPage,
 } from './page_harness.mjs';
 
@@ -123,7 +123,7 @@ test('a diff: the verdict on top is the new file\'s, the one going live, with th
       assert.equal(seen.findings.length, Math.min(live.findings.length, 100), 'the findings are the new file\'s');
       const sides = await tab.$$eval('#result .side-fails', (ps) => ps.map((p) => p.textContent));
       assert.deepEqual(sides.map((s) => s.split(' fails')[0]), c.sideFails ? [c.sideFails] : []);
-      if (c.name === 'new fails to load') await screenshot(tab, 'page-diff-new-fails.png');
+      if (c.name === 'new fails to load') await screenshots(tab, 'page-diff-new-fails');
     }));
   }
 });
@@ -158,7 +158,7 @@ test('colours and words say what the server will do', async (t) => {
         assert.equal(await tab.$('#download-fixed'), null);
         assert.deepEqual(seen.errors, [], 'no correction is asked of a file that does not load');
       }
-      if (c.name === 'four keys in the wrong case') await screenshot(tab, 'page-warnings.png');
+      if (c.name === 'four keys in the wrong case') await screenshots(tab, 'page-warnings');
     }));
   }
   await t.test('a warned file is not the clean file\'s colour', () => {
