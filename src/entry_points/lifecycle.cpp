@@ -16,10 +16,7 @@ QORVELLE_PLUGIN_ENTRY void Plugin_Init() {
   if (InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem)) {
     add_item_detour_in_place = true;
   } else if (!add_item_detour_in_place) {
-    PluginLog()->error(
-        "{} could not install its AddItem detour: items will not be judged. The plugin may not match this game "
-        "version.",
-        kPluginName);
+    PluginLog()->error("{}", DetourLineText(DetourLine::Refused).c_str());
   }
 }
 

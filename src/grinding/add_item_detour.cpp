@@ -2,6 +2,7 @@
 #include "grinding/add_item_detour.h"
 
 #include "grinding/judge_then_add_item.h"
+#include "log/plugin_log.h"
 
 AddItemFn GameAddItem = nullptr;
 std::atomic<bool> add_item_detour_in_place{false};
@@ -12,6 +13,34 @@ namespace {
 bool ByteIsSet(GameBool flag) { return flag != 0; }
 
 }  // namespace
+
+namespace {
+
+constexpr char kRefusedAfterName[] =
+    " could not install its AddItem detour: items will not be judged. The plugin may not match this game version.";
+constexpr char kNotInstalledAfterName[] =
+    " judges no items until it is started again: its AddItem detour is not installed.";
+
+}  // namespace
+
+std::string DetourLineText(DetourLine line) {
+  return std::string(kPluginName) + (line == DetourLine::Refused ? kRefusedAfterName : kNotInstalledAfterName);
+}
+
+std::optional<DetourLine> DetourLineOf(std::string_view message) {
+  const std::string_view name = kPluginName;
+  if (message.substr(0, name.size()) != name) {
+    return std::nullopt;
+  }
+  message.remove_prefix(name.size());
+  if (message == kRefusedAfterName) {
+    return DetourLine::Refused;
+  }
+  if (message == kNotInstalledAfterName) {
+    return DetourLine::NotInstalled;
+  }
+  return std::nullopt;
+}
 
 // Both calls take the arguments as they came, so each can be a plain jump.
 UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/host_api.h"
 
@@ -19,3 +22,9 @@ extern std::atomic<bool> add_item_detour_in_place;
 UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
                            GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
                            GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15);
+
+// The plugin's two lines about its detour: the host refused it at a start, or a reload read the file while no
+// detour is in place. Written from these texts, and told apart in a log by DetourLineOf.
+enum class DetourLine { Refused, NotInstalled };
+std::string DetourLineText(DetourLine line);
+std::optional<DetourLine> DetourLineOf(std::string_view message);

@@ -35,8 +35,7 @@ void SendConsoleReply(APlayerController* player, const MessageColor& color, cons
 // After a start that failed or could not hook AddItem, a good reload still judges nothing.
 void WarnWhileNotJudging() {
   if (!add_item_detour_in_place) {
-    PluginLog()->warn("{} judges no items until it is started again: its AddItem detour is not installed.",
-                      kPluginName);
+    PluginLog()->warn("{}", DetourLineText(DetourLine::NotInstalled).c_str());
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include "catalogue.h"
 #include "findings.h"
+#include "grinding/add_item_detour.h"
 #include "log/plugin_log.h"
 #include "render.h"
 #include "settings/settings_loader.h"
@@ -43,6 +44,10 @@ struct LoadSeen {
   bool at_start = false;
   LoadOutcome outcome = LoadOutcome::Loaded;
   std::string line;
+  // Whether the AddItem detour was in place after it: the host's start line, the plugin's refusal and its warning
+  // on a reload without one tell.
+  bool detour = true;
+  bool refused = false;
 };
 
 // One path decided under one load, counted.
@@ -123,6 +128,9 @@ class LogReader {
   std::vector<std::string> odd_shown;
   std::vector<std::string> read;  // the files, in the order read
 
+  // After the last line of all: the last load is settled as every other is at the next one.
+  void End() { Settle(); }
+
   void ReadStream(std::istream& in, const std::string& name) {
     read.push_back(name);
     // Blocks of the file, each line found with memchr: most lines are passed over by their logger's name alone.
@@ -170,6 +178,28 @@ class LogReader {
   // its "Loaded plugin" line after Plugin_Init returns.
   std::optional<std::size_t> unclaimed_;
   std::string file_;
+  std::size_t first_of_file_ = 0;
+
+  static std::string StartOf(const std::string& name) {
+    const std::size_t log = name.size() >= 4 ? name.size() - 4 : 0;
+    if (name.compare(log, std::string::npos, ".log") != 0) {
+      return name;
+    }
+    std::size_t dot = log;
+    while (dot > 0 && name[dot - 1] >= '0' && name[dot - 1] <= '9') {
+      --dot;
+    }
+    return dot < log && dot > 0 && name[dot - 1] == '.' ? name.substr(0, dot - 1) + ".log" : name;
+  }
+
+  // A file's first load that no host line claimed and that failed is the start that failed: the plugin's start
+  // throws, so the host writes no line for it, and no detour is installed.
+  void Settle() {
+    if (unclaimed_ && *unclaimed_ == first_of_file_ && loads[*unclaimed_].outcome == LoadOutcome::Failed) {
+      loads[*unclaimed_].at_start = true;
+      loads[*unclaimed_].detour = false;
+    }
+  }
 
   void Odd(const std::string& name, std::size_t number, const std::string& why) {
     ++odd;
@@ -195,10 +225,13 @@ class LogReader {
       Odd(name, number, Quoted(std::string(text.substr(0, 120))));
       return;
     }
-    if (name != file_) {
-      // Another file is another server start, or another server: nothing carries over.
-      file_ = name;
+    if (StartOf(name) != file_) {
+      // Another file is another server start, or another server: nothing carries over. The older parts of one
+      // start's file (NAME.1.log to NAME.5.log) are the same start.
+      Settle();
+      file_ = StartOf(name);
       unclaimed_.reset();
+      first_of_file_ = loads.size();
     }
     const std::string_view plugin = kPluginName;
     if (line->logger != plugin) {
@@ -208,6 +241,7 @@ class LogReader {
                            (message.substr(0, 18) == "Reloaded plugin - " && message.substr(18) == plugin);
       if (started && unclaimed_) {
         loads[*unclaimed_].at_start = true;
+        loads[*unclaimed_].detour = !loads[*unclaimed_].refused;
       }
       if (started) {
         unclaimed_.reset();
@@ -216,8 +250,17 @@ class LogReader {
     }
     ++plugin_lines;
     if (const std::optional<LoadOutcome> outcome = OutcomeOfLoadLine(line->message)) {
+      Settle();
       unclaimed_ = loads.size();
       loads.push_back({name, std::string(line->stamp), false, *outcome, std::string(line->message)});
+      return;
+    }
+    if (const std::optional<DetourLine> detour = DetourLineOf(line->message)) {
+      if (*detour == DetourLine::Refused && unclaimed_) {
+        loads[*unclaimed_].refused = true;
+      } else if (*detour == DetourLine::NotInstalled && !loads.empty()) {
+        loads.back().detour = false;
+      }
       return;
     }
     if (const std::optional<DebugLineRead> decided = ReadDebugLine(line->message)) {
@@ -300,6 +343,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
         log.ReadStream(in, GenericUtf8(part));
       }
     }
+    log.End();
   } catch (const std::exception& error) {
     std::cerr << "qorvelle-check: --log: " << error.what() << "\n";
     if (request.as_json) {
@@ -346,6 +390,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
       out["loads"].push_back({{"log", l.file},
                               {"time", l.stamp},
                               {"at_start", l.at_start},
+                              {"detour", l.detour},
                               {"outcome", OutcomeName(l.outcome)},
                               {"line", l.line}});
     }
@@ -384,7 +429,8 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
   }
   out += "loads: " + std::to_string(log.loads.size()) + "\n";
   for (const LoadSeen& l : log.loads) {
-    out += "  " + l.stamp + (l.at_start ? " start: " : " reload: ") + OutcomeWords(l.outcome) + ": " + l.line + "\n";
+    out += "  " + l.stamp + (l.at_start ? " start: " : " reload: ") + OutcomeWords(l.outcome) +
+           (l.detour ? ", the detour in place" : ", no detour in place: no item judged") + ": " + l.line + "\n";
   }
   out += "decisions: " + std::to_string(log.decisions.size()) + " (a path under one load, counted once)\n";
   out += "disagreements with this file: " + std::to_string(disagree.size()) + "\n";
