@@ -101,6 +101,29 @@ function readsUnderWay() {
   return Promise.all(Object.keys(reading).map(function (id) { return reading[id].read; }));
 }
 
+// The server's logs, kept as picked: the worker's tool reads them where they lie, however big.
+var logs = [];
+function pickLogs(list) {
+  logs = Array.prototype.slice.call(list);
+  changed();
+  var size = logs.reduce(function (sum, file) { return sum + file.size; }, 0);
+  note('log', logs.length ? 'Picked: ' + logs.map(function (file) { return fileName(file.name); }).join(', ') +
+                            ' (' + size + ' bytes). Check holds it against the file.' : '');
+}
+// The logs as the tool's files, in a folder of their own; without a worker their bytes, as far as the page takes.
+function logFiles() {
+  var files = {};
+  var reads = logs.map(function (file) {
+    var where = '/logs/' + fileName(file.name);
+    if (runner.inWorker()) {
+      files[where] = file;
+      return null;
+    }
+    return file.arrayBuffer().then(function (buffer) { files[where] = new Uint8Array(buffer); });
+  });
+  return Promise.all(reads).then(function () { return files; });
+}
+
 // ---- one check at a time --------------------------------------------------------------------------------------
 // Each check is tagged with the revision of what it checks; an answer shows only when its check is the latest
 // and nothing changed since it began.
@@ -229,6 +252,21 @@ function checkNow(me, current) {
   fixFiles[live.name] = live.content;
   var fixing = beside.run(['--fix', '--json', '--config', live.name].concat(itemArguments(fixFiles)), fixFiles);
   fixing.catch(function () { /* cancelled with the check */ });
+  var logRead = null;
+  if (logs.length) {
+    logRead = logFiles().then(function (given) {
+      var logNames = Object.keys(given);
+      given[live.name] = live.content;
+      // One log as it is named; parts of one, as a folder, which the tool reads in the order they were written.
+      var logArgv = ['--log', logNames.length === 1 ? logNames[0] : '/logs', '--json', '--config', live.name]
+        .concat(itemArguments(given));
+      return beside.run(logArgv, given).then(function (ran) {
+        window.qorvelle.lastLog = { argv: logArgv, status: ran.status, stdout: ran.stdout };
+        return ran;
+      });
+    });
+    logRead.catch(function () { /* cancelled with the check */ });
+  }
   return runner.run(argv, files).then(function (checked) {
     answer.lastCheck = { argv: argv, status: checked.status, stdout: checked.stdout };
     try { report = JSON.parse(checked.stdout); } catch (error) { failedRun(checked, fresh); }
@@ -243,6 +281,10 @@ function checkNow(me, current) {
     }
     return fixing;
   }).then(function (fixedRun) {
+    return Promise.all([fixedRun, logRead]);
+  }).then(function (ran) {
+    var fixedRun = ran[0];
+    var logRun = ran[1];
     if (!current()) { return null; }
     if (!report) {
       answer.words = 'The check could not run.';
@@ -263,6 +305,15 @@ function checkNow(me, current) {
     });
     showReport(report, fresh);
     if (diff) { showDiff(diff, fresh); }
+    if (logRun) {
+      var read = null;
+      try { read = JSON.parse(logRun.stdout); } catch (error) { failedRun(logRun, fresh); }
+      if (read && read.error) {
+        fresh.appendChild(el('p', { 'class': 'refused', role: 'alert', text: 'The log could not be read: ' + read.error + '.' }));
+      } else if (read) {
+        showLog(read, fresh);
+      }
+    }
     // A file that does not load has nothing to correct.
     if (report.load.outcome === 'loaded') {
       try {
@@ -311,6 +362,15 @@ function find() {
     zone.classList.remove('over');
     if (event.dataTransfer.files.length) { readInto(textarea, event.dataTransfer.files[0]); }
   });
+});
+document.getElementById('log-file').addEventListener('change', function (event) { pickLogs(event.target.files); });
+var logZone = document.getElementById('log-drop');
+logZone.addEventListener('dragover', function (event) { event.preventDefault(); logZone.classList.add('over'); });
+logZone.addEventListener('dragleave', function () { logZone.classList.remove('over'); });
+logZone.addEventListener('drop', function (event) {
+  event.preventDefault();
+  logZone.classList.remove('over');
+  if (event.dataTransfer.files.length) { pickLogs(event.dataTransfer.files); }
 });
 ['items', 'judge'].forEach(function (id) { document.getElementById(id).addEventListener('input', changed); });
 checkButton.addEventListener('click', check);

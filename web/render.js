@@ -274,3 +274,48 @@ function showDiff(diff, into) {
     }, function (c) { return c.path; }).node);
   }
 }
+
+// The server's own log held against the file: what it loaded and when, and where it decided otherwise.
+function showLog(read, into) {
+  into.appendChild(el('h2', { text: 'What the server did: its log' }));
+  into.appendChild(el('p', { text: read.lines + ' lines read, ' + read.plugin_lines + ' of them the plugin\'s; ' +
+                                   read.odd_lines + ' not in the host\'s pattern.' }));
+  if (read.odd_shown.length) { into.appendChild(paths(read.odd_shown)); }
+  into.appendChild(el('h3', { text: 'Loads: ' + read.loads.length }));
+  if (read.loads.length) {
+    into.appendChild(new RowList(['time', 'what', 'the file', 'the detour', 'the plugin\'s line'], read.loads, function (l) {
+      return el('tr', { 'class': 'load' }, [textCell(l.time, 'time'), textCell(l.at_start ? 'start' : 'reload', 'what'),
+                                          textCell(l.outcome, 'the file'),
+                                          textCell(l.detour ? 'in place' : 'none: no item judged', 'the detour'),
+                                          codeCell(l.line, 'the plugin\'s line')]);
+    }, function (l) { return l.time + ' ' + l.line; }).node);
+  }
+  into.appendChild(el('h3', { text: 'Where the server decided otherwise than this file: ' + read.disagreements.length +
+                                    ' of ' + read.decisions.length + ' decisions' }));
+  if (read.disagreements.length) {
+    into.appendChild(new RowList(['time', 'item', 'the server', 'this file', 'why'], read.disagreements, function (d) {
+      return el('tr', { 'class': 'disagreement' }, [textCell(d.time, 'time'), codeCell(d.path, 'item'),
+                                                  textCell(d.server_words + ' (' + d.reason + ')', 'the server'),
+                                                  textCell(d.file.words + ' (' + decidedBy(d.file) + ')', 'this file'),
+                                                  textCell(d.why, 'why')]);
+    }, function (d) { return d.time + ' ' + d.path + ' ' + d.why; }).node);
+  }
+  if (read.narrowed.length) {
+    into.appendChild(el('h3', { text: 'Not held against the file: ' + read.narrowed.length + ' paths the log narrowed' }));
+    into.appendChild(new RowList(['time', 'item as the log writes it'], read.narrowed, function (d) {
+      return el('tr', { 'class': 'narrowed' }, [textCell(d.time, 'time'), codeCell(d.path, 'item as the log writes it')]);
+    }, function (d) { return d.path; }).node);
+  }
+  into.appendChild(el('h3', { text: 'Items the server saw that the catalogue lacks: ' + read.unknown_items.length }));
+  if (read.unknown_items.length) {
+    var list = read.unknown_items.join('\n') + '\n';
+    var use = el('button', { type: 'button', 'class': 'more', id: 'use-log-items', text: 'Put them in the box of your mod items' });
+    use.addEventListener('click', function () {
+      var box = document.getElementById('items');
+      box.value = (box.value.trim() ? box.value.replace(/\n*$/, '\n') : '') + list;
+      box.dispatchEvent(new Event('input'));
+    });
+    into.appendChild(el('p', {}, [el('a', { id: 'download-log-items', download: 'mod-items.txt', text: 'Download them as mod-items.txt',
+                                            href: URL.createObjectURL(new Blob([list], { type: 'text/plain' })) }), ' ', use]));
+  }
+}

@@ -2,8 +2,8 @@
 
 // qorvelle-check's main, once, in `tool`: argv after the program name; files maps paths to their text (written as
 // UTF-8) or their bytes (a Uint8Array, written as they are). A relative path is taken from /in, the run's folder,
-// so that the tool names a file as the administrator does. The same code runs in the worker and, where no worker
-// can start, in the page. `aborted` is set when the run did not end by returning from main: the module is dead.
+// so that the tool names a file as the administrator does; a Blob (a picked log) is read in place, in a worker only.
+// The same code runs in the worker and, where no worker can start, in the page. `aborted` is set when the run did not end by returning from main: the module is dead.
 function runIn(tool, argv, files) {
   var dirname = function (path) {
     var at = path.lastIndexOf('/');
@@ -13,6 +13,8 @@ function runIn(tool, argv, files) {
     try { return tool.FS.readFile(path, { encoding: 'utf8' }); } catch (error) { return ''; }
   };
   var written = [];
+  var mounted = [];
+  var blobs = {};
   var status;
   var aborted = null;
   try {
@@ -21,9 +23,22 @@ function runIn(tool, argv, files) {
     tool.FS.chdir('/in');
     Object.keys(files || {}).forEach(function (path) {
       var where = path.charAt(0) === '/' ? path : '/in/' + path;
+      var content = files[path];
+      if (typeof Blob !== 'undefined' && content instanceof Blob) {
+        // A picked file of any size, read by the tool as it goes, never copied into its memory; in a folder of
+        // its own, since a mount hides what the folder held.
+        var folder = dirname(where);
+        blobs[folder] = (blobs[folder] || []).concat([{ name: where.slice(folder.length + 1), data: content }]);
+        return;
+      }
       tool.FS.mkdirTree(dirname(where));
-      tool.FS.writeFile(where, files[path]);
+      tool.FS.writeFile(where, content);
       written.push(where);
+    });
+    Object.keys(blobs).forEach(function (folder) {
+      tool.FS.mkdirTree(folder);
+      tool.FS.mount(tool.FS.filesystems.WORKERFS, { blobs: blobs[folder] }, folder);
+      mounted.push(folder);
     });
     tool.ccall('qorvelle_redirect_output', 'number', ['string', 'string'], ['/run/stdout', '/run/stderr']);
     status = tool.callMain(argv.slice());
@@ -39,6 +54,7 @@ function runIn(tool, argv, files) {
   if (!aborted) {
     tool.ccall('qorvelle_flush_output', null, [], []);
     written.forEach(function (path) { tool.FS.unlink(path); });
+    mounted.forEach(function (folder) { tool.FS.unmount(folder); });
   }
   result.stdout = read('/run/stdout');
   result.stderr = read('/run/stderr');

@@ -3,11 +3,12 @@
 // node page_test.mjs PAGE NATIVE_CHECK WORK_DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
   catalogue, check, close, screenshots, comparable, drop, fileOf, fill, launch, nativeJson, nativeRun, pick, requests, screenshot,
-  shown, slowReads, waitUntilChecked, withPage,
+  shown, slowReads, waitUntilChecked, withPage, work,
 } from './page_harness.mjs';
 
 const require = createRequire(import.meta.url);
@@ -491,6 +492,40 @@ test('files as editors save them, picked or dropped: their very bytes, the nativ
     }
   }
 });
+
+test('a server\'s log, picked: what it did held against the file, in the worker, the native answer', () => withPage(async (tab) => {
+  const log = new URL('../../docs/examples/server-log/ArkApi_4242_2026-12-19_08-01.log', import.meta.url).pathname;
+  const config = fs.readFileSync(new URL('../../docs/examples/leave-some/ArkApi/Plugins/Qorvelle/config.json',
+                                         import.meta.url));
+  await fill(tab, 'config', config.toString('utf8'));
+  await pick(tab, log, '#log-file');
+  assert.equal(await check(tab), 'Checked.');
+  const page = await tab.evaluate(() => window.qorvelle.lastLog);
+  const native = nativeRun(['--log', log, '--json', '--config', 'config.json'], { 'config.json': config });
+  assert.equal(page.status, native.status);
+  const strip = (text) => {
+    const read = JSON.parse(text);
+    delete read.config;
+    delete read.logs;
+    read.loads.forEach((l) => { l.log = path.basename(l.log); });
+    return read;
+  };
+  assert.deepEqual(strip(page.stdout), strip(native.stdout));
+  const read = strip(native.stdout);
+  const rows = await tab.$$eval('#result tr.disagreement', (trs) => trs.map((tr) => Array.from(tr.cells).map((td) => td.textContent)));
+  assert.equal(rows.length, read.disagreements.length);
+  read.disagreements.forEach((d, i) => { assert.equal(rows[i][1], d.path); assert.equal(rows[i][4], d.why); });
+  const loads = await tab.$$eval('#result tr.load', (trs) => trs.map((tr) => tr.cells[3].textContent));
+  assert.deepEqual(loads, read.loads.map((l) => (l.detour ? 'in place' : 'none: no item judged')));
+  // The items the server saw that the catalogue lacks, as --log-items writes them, and into the mod items box.
+  const learned = path.join(work, 'learned.txt');
+  nativeRun(['--log', log, '--config', 'config.json', '--log-items', learned], { 'config.json': config });
+  const offered = await tab.evaluate(async () => (await fetch(document.getElementById('download-log-items').href)).text());
+  assert.equal(offered, fs.readFileSync(learned, 'utf8'));
+  await tab.click('#use-log-items');
+  assert.equal(await tab.$eval('#items', (area) => area.value), offered);
+  assert.ok(await tab.$('#result .stale-note'), 'the answer is marked as the past once the items changed');
+}));
 
 test('the catalogue search box', () => withPage(async (tab) => {
   await tab.type('#find', 'PrimalItemArmor_TekHelmet.');

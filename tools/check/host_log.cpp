@@ -12,7 +12,6 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +21,7 @@
 #include "log/plugin_log.h"
 #include "render.h"
 #include "settings/settings_loader.h"
+#include "text_index.h"
 #include "utf8_path.h"
 #include "verdict.h"
 
@@ -111,17 +111,13 @@ std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folde
 }
 
 // Heterogeneous lookup: a path found by the line's own view, with no string made for it.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
 
 class LogReader {
  public:
   std::vector<LoadSeen> loads;
   std::vector<Decision> decisions;
-  // Per load, each path's decision: looked up by the line's own text, a string made only for a path new to it.
-  std::vector<std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>>> decision_at;
+  // Each path's decision under each load: looked up by the line's own text, a string made only for a path new to it.
+  TextIndex decision_at;
   std::size_t lines = 0;
   std::size_t plugin_lines = 0;
   std::size_t odd = 0;
@@ -133,6 +129,14 @@ class LogReader {
 
   void ReadStream(std::istream& in, const std::string& name) {
     read.push_back(name);
+    if (StartOf(name) != file_) {
+      // Another file is another server start, or another server: nothing carries over. The older parts of one
+      // start's file (NAME.1.log to NAME.5.log) are the same start.
+      Settle();
+      file_ = StartOf(name);
+      unclaimed_.reset();
+      first_of_file_ = loads.size();
+    }
     // Blocks of the file, each line found with memchr: most lines are passed over by their logger's name alone.
     std::vector<char> block(std::size_t{1} << 20);
     std::string carried;  // a line's start from the block before
@@ -225,14 +229,6 @@ class LogReader {
       Odd(name, number, Quoted(std::string(text.substr(0, 120))));
       return;
     }
-    if (StartOf(name) != file_) {
-      // Another file is another server start, or another server: nothing carries over. The older parts of one
-      // start's file (NAME.1.log to NAME.5.log) are the same start.
-      Settle();
-      file_ = StartOf(name);
-      unclaimed_.reset();
-      first_of_file_ = loads.size();
-    }
     const std::string_view plugin = kPluginName;
     if (line->logger != plugin) {
       const std::string_view message = line->message;
@@ -265,16 +261,15 @@ class LogReader {
     }
     if (const std::optional<DebugLineRead> decided = ReadDebugLine(line->message)) {
       const std::size_t load = loads.empty() ? 0 : loads.size() - 1;
-      if (decision_at.size() <= load) {
-        decision_at.resize(load + 1);
-      }
-      auto& index = decision_at[load];
-      auto at = index.find(decided->path);
-      if (at == index.end()) {
-        at = index.emplace(std::string(decided->path), decisions.size()).first;
+      const uint64_t hash = TextIndex::Hash(decided->path, load);
+      std::optional<std::size_t> at = decision_at.Find(
+          hash, [&](std::size_t i) { return decisions[i].load == load && decisions[i].path == decided->path; });
+      if (!at) {
+        at = decisions.size();
+        decision_at.Insert(hash, *at);
         decisions.push_back({load, std::string(decided->path), decided->rule, std::string(line->stamp), 0});
       }
-      ++decisions[at->second].count;
+      ++decisions[*at].count;
     }
   }
 };
@@ -400,6 +395,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
                   {"count", d.count},
                   {"load", d.load},
                   {"server", VerdictName(RuleInfo(d.rule).verdict)},
+                  {"server_words", VerdictWords(RuleInfo(d.rule).verdict)},
                   {"reason", RuleInfo(d.rule).reason}};
     };
     for (const Decision& d : log.decisions) {
