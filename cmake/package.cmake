@@ -51,8 +51,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/images/page-diff-new-fails-1280x900.png
               ${PROJECT_SOURCE_DIR}/docs/images/page-warnings-390x844.png DESTINATION docs/images)
 install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 # The web page, from the web build (scripts/package builds it first): the same check with nothing to install.
-set(QORVELLE_WEB_PAGE ${PROJECT_SOURCE_DIR}/build/web/bin/qorvelle-check.html CACHE FILEPATH "qorvelle-check.html")
-install(FILES ${QORVELLE_WEB_PAGE} DESTINATION .)
+# Another build's output, named by the preset (or -DQORVELLE_WEB_PAGE=): never guessed here.
+set(QORVELLE_WEB_PAGE "" CACHE FILEPATH "qorvelle-check.html, from the web build")
+if(QORVELLE_WEB_PAGE)
+  install(FILES ${QORVELLE_WEB_PAGE} DESTINATION .)
+else()
+  install(CODE "message(FATAL_ERROR \"the downloads need -DQORVELLE_WEB_PAGE=<the web build's qorvelle-check.html>\")")
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.md DESTINATION . RENAME README.md)
 
 # The licence texts, from Debian's copyright files of the very packages the build used.

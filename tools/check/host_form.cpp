@@ -1,4 +1,5 @@
-// The forms administrators copy, made into the host's form of a blueprint path (written by the stand-in).
+// The forms administrators copy, made into the host's form of a blueprint path; the form itself is the stand-in's
+// (standin::BlueprintPathOf), which this only calls.
 #include "host_form.h"
 
 #include "fold.h"

@@ -98,8 +98,8 @@ text is judged as it is, with a warning that no live server sends it.
   -                 read PATHs from standard input, one a line (blank lines
                     and # comments skipped), each judged as it is read
 
-Every verdict is the plugin's own: its loader, EntryMatchesPath and
-EvaluateGrindRules, on the stand-in host. An entry that matches none of the
+Every verdict is the plugin's own: its loader, EntryMatchesPath and its rules
+(Decide, DecideWith), on the stand-in host. An entry that matches none of the
 known items is a finding, with the nearest known class names when one is close
 (a typo); an entry meant for mod items that are not in the catalogue is
 silenced by passing those items with --items.
