@@ -54,7 +54,7 @@ Script: one command a line; blank lines and lines starting with # are skipped.
 TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
   start                  call Plugin_Init         -> start: ok | start: exception: WHAT
   stop                   call Plugin_Unload       -> stop: ok | stop: exception: WHAT
-  write-config TEXT      write config.json, one byte per character U+0000..U+00FF
+  write-config TEXT      write config.json: TEXT in UTF-8, each \xHH escape the byte HH
   remove-config          remove config.json: a file, or the empty folder that
                          config-folder makes; anything else is a script error
   config-folder          replace config.json with an empty folder

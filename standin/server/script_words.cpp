@@ -120,6 +120,54 @@ std::u16string TextArgument(const std::vector<Word>& words, std::size_t index) {
   return DecodeLiteral(words[index].text);
 }
 
+std::string BytesArgument(const std::vector<Word>& words, std::size_t index) {
+  if (index >= words.size() || !words[index].literal) {
+    throw ScriptError{words[0].text + " needs a TEXT argument (a JSON string literal)"};
+  }
+  const std::string& literal = words[index].text;
+  std::string out;
+  std::string segment;  // the literal's text since the last \x escape, its other escapes as written
+  const auto flush = [&] {
+    const std::u16string text = DecodeLiteral("\"" + segment + "\"");
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+      const bool low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+      if (low || (high && (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF))) {
+        throw ScriptError{"an unpaired surrogate has no UTF-8 in " + literal + ": give its bytes as \\xHH"};
+      }
+      i += high ? 1 : 0;
+    }
+    out += standin::ToUtf8(text);
+    segment.clear();
+  };
+  const auto hex = [&](char h) -> int {
+    if (h >= '0' && h <= '9') {
+      return h - '0';
+    }
+    if (h >= 'a' && h <= 'f') {
+      return h - 'a' + 10;
+    }
+    return h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+  };
+  const std::size_t end = literal.size() - 1;
+  for (std::size_t i = 1; i < end;) {
+    if (literal[i] == '\\' && i + 1 < end && literal[i + 1] == 'x') {
+      if (i + 4 > end || hex(literal[i + 2]) < 0 || hex(literal[i + 3]) < 0) {
+        throw ScriptError{"bad \\x escape in " + literal};
+      }
+      flush();
+      out.push_back(static_cast<char>(hex(literal[i + 2]) * 16 + hex(literal[i + 3])));
+      i += 4;
+      continue;
+    }
+    const std::size_t step = literal[i] == '\\' && i + 1 < end ? 2 : 1;
+    segment.append(literal, i, step);
+    i += step;
+  }
+  flush();
+  return out;
+}
+
 void ExpectArguments(const std::vector<Word>& words, std::size_t most) {
   if (words.size() > most + 1) {
     throw ScriptError{"too many arguments for " + words[0].text};

@@ -21,6 +21,9 @@ std::vector<Word> SplitWords(const std::string& line);
 // Word `index` as a JSON string literal decoded to UTF-16 code units; \u escapes
 // stand for themselves, unpaired surrogates included.
 std::u16string TextArgument(const std::vector<Word>& words, std::size_t index);
+// Word `index` as the bytes of a file: its characters (and \u escapes, surrogates paired) in UTF-8, and each \xHH
+// escape the one byte HH, for files that are not UTF-8.
+std::string BytesArgument(const std::vector<Word>& words, std::size_t index);
 // A script error when the command has more than `most` arguments.
 void ExpectArguments(const std::vector<Word>& words, std::size_t most);
 int32_t ParseRequestId(const std::string& text);

@@ -21,7 +21,7 @@ void SimulatedHost::Run(const std::vector<Word>& words) {
     }
   } else if (command == "write-config") {
     ExpectArguments(words, 1);
-    WriteConfig(TextArgument(words, 1));
+    WriteConfig(BytesArgument(words, 1));
   } else if (command == "remove-config") {
     ExpectArguments(words, 0);
     RemoveConfig();
@@ -61,14 +61,7 @@ bool SimulatedHost::Call(const std::string& name, void (*entry_point)()) {
   return true;
 }
 
-void SimulatedHost::WriteConfig(const std::u16string& text) const {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    if (unit > 0xFF) {
-      throw ScriptError{"write-config takes characters U+0000..U+00FF only"};
-    }
-    bytes.push_back(static_cast<char>(unit));
-  }
+void SimulatedHost::WriteConfig(const std::string& bytes) const {
   RemoveConfig();
   MakePluginFolder();
   std::ofstream file(ConfigPath(), std::ios::binary | std::ios::trunc);

@@ -29,7 +29,7 @@ class SimulatedHost {
   std::filesystem::path ConfigPath() const;
   static bool Call(const std::string& name, void (*entry_point)());
   std::function<void()> started_;
-  void WriteConfig(const std::u16string& text) const;
+  void WriteConfig(const std::string& bytes) const;
   void Check(bool done, const std::string& what) const;
 
   // Only ArkApi/Plugins/Qorvelle, inside a server folder that exists.
