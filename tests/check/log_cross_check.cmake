@@ -2,7 +2,7 @@
 # a reload that fails), and qorvelle-check --log holds that log against a file, timestamps, the process id and the
 # work folder masked; then the paths it learned, fed back with --items, leave none the catalogue lacks.
 # -DCHECK= -DHOST= -DPLUGIN= -DSCRIPT= -DCONFIG= -DEXPECTED= -DWORK_DIR= [-DEMULATOR=]
-# With QORVELLE_UPDATE=1 in the environment, the output is written to the expected file instead.
+# The expected file as tests/expected_output.cmake keeps it (QORVELLE_UPDATE=1 writes it back).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/server)
@@ -21,14 +21,8 @@ string(REPLACE "${WORK_DIR}" "WORK" output "${output}")
 string(REGEX REPLACE "[0-9][0-9]/[0-9][0-9]/[0-9][0-9] [0-9][0-9]:[0-9][0-9]" "MM/DD/YY HH:MM" output "${output}")
 string(REGEX REPLACE "ArkApi_[0-9]+_[0-9]+-[0-9]+-[0-9]+_[0-9]+-[0-9]+" "ArkApi_PID_DATE" output "${output}")
 string(APPEND output "${errors}exit: ${status}\n")
-if("$ENV{QORVELLE_UPDATE}" STREQUAL "1")
-  file(WRITE ${EXPECTED} "${output}")
-else()
-  file(READ ${EXPECTED} expected)
-  if(NOT output STREQUAL expected)
-    message(FATAL_ERROR "qorvelle-check --log printed\n${output}--- instead of\n${expected}")
-  endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../expected_output.cmake)
+qorvelle_expect("${output}" ${EXPECTED} "qorvelle-check --log")
 
 # The same session with the log rotating every few lines: its parts read in the order written give the same answer.
 file(MAKE_DIRECTORY ${WORK_DIR}/rotating)

@@ -3,8 +3,8 @@
 # A script line "# args: ..." adds options; "-" among them feeds the script on standard input.
 # A line "# server-dir: NAME" runs the server in the folder NAME inside the work folder (UTF-8).
 # -DSERVER_NAME= and -DARGS=<options, blank-separated> stand for those two lines when the caller gives them.
-# Under an emulator, NAME.windows.out stands in for NAME.out where the platforms differ.
-# With QORVELLE_UPDATE=1 in the environment, the output is written to the expected file instead.
+# The expected file as tests/expected_output.cmake keeps it (NAME.windows.out under an emulator where the platforms
+# differ; QORVELLE_UPDATE=1 writes it back).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -19,10 +19,6 @@ if(SERVER_NAME)
   set(server_dir ${WORK_DIR}/${SERVER_NAME})
   file(MAKE_DIRECTORY ${server_dir})
 endif()
-string(REGEX REPLACE "\\.out$" ".windows.out" windows_expected "${EXPECTED}")
-if(EMULATOR AND EXISTS ${windows_expected})
-  set(EXPECTED ${windows_expected})
-endif()
 
 execute_process(COMMAND ${EMULATOR} ${HOST} --server-dir ${server_dir} --plugin ${PLUGIN} ${args}
                 ${input_file}
@@ -33,17 +29,7 @@ string(REPLACE "\r\n" "\n" output "${output}")
 string(REGEX REPLACE "(^|\n)[0-9][0-9]/[0-9][0-9]/[0-9][0-9] [0-9][0-9]:[0-9][0-9] " "\\1MM/DD/YY HH:MM " output
        "${output}")
 string(APPEND output "exit: ${status}\n")
-if("$ENV{QORVELLE_UPDATE}" STREQUAL "1")
-  file(WRITE ${EXPECTED} "${output}")
-  file(REMOVE_RECURSE ${WORK_DIR})
-  return()
-endif()
-file(READ ${EXPECTED} expected)
-
-if(NOT output STREQUAL expected)
-  file(WRITE ${WORK_DIR}/actual.out "${output}")
-  message(FATAL_ERROR "output of ${SCRIPT} differs from ${EXPECTED}\n"
-                      "--- expected\n${expected}--- actual (also in ${WORK_DIR}/actual.out)\n${output}"
-                      "--- standard error\n${errors}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../expected_output.cmake)
+qorvelle_expect("${output}" ${EXPECTED} "the output of ${SCRIPT}" ACTUAL ${WORK_DIR}/actual.out
+                DETAIL "--- standard error\n${errors}")
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,0 +1,36 @@
+# What every test that compares with an expected file does with it, on each platform into its own file.
+# qorvelle_expect(OUTPUT EXPECTED WHAT [ACTUAL FILE] [DETAIL TEXT]), EMULATOR read from the caller:
+# - under an emulator (Windows under Wine) NAME.windows.out stands in for NAME.out where the platforms differ;
+# - with QORVELLE_UPDATE=1 in the environment the output is written back: NAME.out natively; under an emulator
+#   NAME.windows.out, or none where the output is NAME.out's.
+function(qorvelle_expect output expected what)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "ACTUAL;DETAIL" "")
+  string(REGEX REPLACE "\\.out$" ".windows.out" windows_expected "${expected}")
+  if("$ENV{QORVELLE_UPDATE}" STREQUAL "1")
+    if(NOT EMULATOR)
+      file(WRITE ${expected} "${output}")
+      return()
+    endif()
+    set(native "")
+    if(EXISTS ${expected})
+      file(READ ${expected} native)
+    endif()
+    if(output STREQUAL native)
+      file(REMOVE ${windows_expected})
+    else()
+      file(WRITE ${windows_expected} "${output}")
+    endif()
+    return()
+  endif()
+  if(EMULATOR AND EXISTS ${windows_expected})
+    set(expected ${windows_expected})
+  endif()
+  file(READ ${expected} wanted)
+  if(NOT output STREQUAL wanted)
+    if(arg_ACTUAL)
+      file(WRITE ${arg_ACTUAL} "${output}")
+    endif()
+    message(FATAL_ERROR "${what}: output differs from ${expected} (QORVELLE_UPDATE=1 writes it back)\n"
+                        "--- expected\n${wanted}--- actual\n${output}${arg_DETAIL}")
+  endif()
+endfunction()
