@@ -45,4 +45,13 @@ with tempfile.TemporaryDirectory() as work:
             left = [f for f in report["findings"] if f["key"] == change["list"] and f.get("index") == change["index"]
                     and f["severity"] != "note"]
             expect(f"{original.name}: {change['list']}[{change['index']}] mended", not left, left)
+    # A file the plugin reads in part: its value first, then more than the plugin's read holds. The corrected file is
+    # all of it, the text after the value included.
+    tail = b" " * 70000 + b"\nwritten after the value, never read by the plugin\n"
+    long_file = pathlib.Path(work) / "read_in_part.json"
+    long_file.write_bytes(b'{"Blacklist": ["PrimalItemResource_Element_C"]}' + tail)
+    status, text = run("--fix", "--config", str(long_file))
+    expect("read in part: --fix runs", status == 0, text[:200])
+    expect("read in part: the whole file comes back", text == b'{"Blacklist": ["PrimalItemResource_Element\'"]}' + tail,
+           (len(text), text[:120], text[-60:]))
 finish()
