@@ -1,6 +1,7 @@
 // The candidate scan visits exactly the positions a unit-by-unit scan would, in order, at every width the processor
 // has; the count of units before a zero is the plain count.
 #include "grinding/candidate_scan.h"
+#include "grinding/grind_rules.h"
 
 #include <random>
 #include <string>
@@ -12,7 +13,6 @@
 
 namespace {
 
-using candidate_scan::FoldAsciiLetter;
 using candidate_scan::Width;
 
 // The widths this processor can run.

@@ -1,64 +1,39 @@
 // The start positions where a path's code unit equals an entry's first unit after folding, found several at a time.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "host/cpu_features.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
-#define QORVELLE_SCAN_SSE2 1
+#define QORVELLE_HAVE_SSE2_SCAN 1
 #endif
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#if ((defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)) || (defined(_MSC_VER) && defined(_M_X64))
 #include <immintrin.h>
-// Compiled for AVX2 (with BMI1) alone, called only where the processor has it.
-#define QORVELLE_SCAN_AVX2 __attribute__((target("avx2,bmi")))
-#elif defined(_MSC_VER) && defined(_M_X64)
-#include <immintrin.h>
-#include <intrin.h>
-#define QORVELLE_SCAN_AVX2
+#define QORVELLE_HAVE_AVX2_SCAN 1
+#endif
+// The AVX2 code is compiled for AVX2 alone and called only where the processor has it; MSVC needs no attribute.
+#if defined(__GNUC__) || defined(__clang__)
+#define QORVELLE_TARGET_AVX2 __attribute__((target("avx2,bmi")))
+#else
+#define QORVELLE_TARGET_AVX2
 #endif
 
 namespace candidate_scan {
 
-inline char16_t FoldAsciiLetter(char16_t unit) {
-  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
-}
-
-// Index of the lowest set bit of a non-zero word: one instruction where the
-// compiler offers it, since one comes before every host comparison.
-inline int32_t LowestBit(uint32_t word) {
-#if defined(__GNUC__) || defined(__clang__)
-  return __builtin_ctz(word);
-#elif defined(_MSC_VER)
-  unsigned long index = 0;
-  _BitScanForward(&index, word);
-  return static_cast<int32_t>(index);
-#else
-  static const int32_t kDeBruijn[32] = {0,  1,  28, 2,  29, 14, 24, 3, 30, 22, 20, 15, 25, 17, 4,  8,
-                                        31, 27, 13, 23, 21, 19, 16, 7, 26, 12, 18, 6,  11, 5,  10, 9};
-  return kDeBruijn[((word & (0U - word)) * 0x077CB531U) >> 27];
-#endif
-}
-
-inline int32_t LowestBit(uint64_t word) {
-#if defined(__GNUC__) || defined(__clang__)
-  return __builtin_ctzll(word);
-#elif defined(_MSC_VER) && defined(_M_X64)
-  unsigned long index = 0;
-  _BitScanForward64(&index, word);
-  return static_cast<int32_t>(index);
-#else
-  const auto low = static_cast<uint32_t>(word);
-  return low != 0 ? LowestBit(low) : 32 + LowestBit(static_cast<uint32_t>(word >> 32));
-#endif
+// Index of the lowest set bit of a non-zero word: one instruction before every host comparison.
+template <typename Word>
+inline int32_t LowestBit(Word word) {
+  return static_cast<int32_t>(std::countr_zero(word));
 }
 
 // The units of text[0..length) before its first zero, all of them when none is
 // zero. Reads text[0..length) only.
 inline int32_t UnitsBeforeZero(const char16_t* text, int32_t length) {
   int32_t n = 0;
-#ifdef QORVELLE_SCAN_SSE2
+#ifdef QORVELLE_HAVE_SSE2_SCAN
   const __m128i zero = _mm_setzero_si128();
   const auto zeros = [&](int32_t at) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
@@ -125,9 +100,9 @@ bool VisitBits(uint64_t mask, int32_t at, int32_t shift, Visit& visit) {
   return false;
 }
 
-#ifdef QORVELLE_SCAN_AVX2
+#ifdef QORVELLE_HAVE_AVX2_SCAN
 // A bit for each of the 32 units at `units` that equals `target` once `bit` is set in it.
-QORVELLE_SCAN_AVX2 inline uint32_t Mask32(const char16_t* units, __m256i bit, __m256i target) {
+QORVELLE_TARGET_AVX2 inline uint32_t Mask32(const char16_t* units, __m256i bit, __m256i target) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units));
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 16));
   // Packing works within each 128-bit half: units 0-7, 16-23, 8-15, 24-31; put back in order.
@@ -139,7 +114,7 @@ QORVELLE_SCAN_AVX2 inline uint32_t Mask32(const char16_t* units, __m256i bit, __
 // The whole scan of a path of 32 start positions or more. `visit` is a copy so that what it holds stays in registers
 // across the host's calls.
 template <typename Visit>
-QORVELLE_SCAN_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, FirstUnitTest test, Visit visit) {
+QORVELLE_TARGET_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, FirstUnitTest test, Visit visit) {
   const __m256i bit = _mm256_set1_epi16(test.bit);
   const __m256i target = _mm256_set1_epi16(test.target);
   int32_t i = 0;
@@ -167,21 +142,22 @@ QORVELLE_SCAN_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, FirstUnitTe
 }
 #endif
 
-// Calls `visit(i)` for each i from 0 to `last` whose unit folds to `first` (an
-// already folded unit), in increasing order, until a call returns true; true
-// then. Reads path[0..last] only. `width` is kAvx2 only where CpuHasAvx2().
+// The scan unit by unit, with the same test as the wide scans.
 template <typename Visit>
-bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width width, Visit&& visit) {
-  int32_t i = 0;
-  const FirstUnitTest test = TestFor(first);
-#ifdef QORVELLE_SCAN_AVX2
-  if (width == Width::kAvx2 && last + 1 >= 32) {
-    return Avx2Scan(path, last, test, visit);
+bool PlainScan(const char16_t* path, int32_t from, int32_t last, FirstUnitTest test, Visit& visit) {
+  for (int32_t i = from; i <= last; ++i) {
+    if (static_cast<int16_t>(path[i] | test.bit) == test.target && visit(i)) {
+      return true;
+    }
   }
-#else
-  static_cast<void>(width);
-#endif
-#ifdef QORVELLE_SCAN_SSE2
+  return false;
+}
+
+#ifdef QORVELLE_HAVE_SSE2_SCAN
+// The baseline x86-64 scan, sixteen units a round, then eight, then what is left unit by unit.
+template <typename Visit>
+bool Sse2Scan(const char16_t* path, int32_t last, FirstUnitTest test, Visit& visit) {
+  int32_t i = 0;
   const __m128i bit = _mm_set1_epi16(test.bit);
   const __m128i target = _mm_set1_epi16(test.target);
   const auto hits = [&](int32_t at) {
@@ -215,13 +191,28 @@ bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width 
   if (const int32_t at = last - 7; i <= last && at >= 0 && i > at) {
     return VisitBits(mask8(at) & (~0U << (2 * (i - at))), at, 1, visit);
   }
+  return PlainScan(path, i, last, test, visit);
+}
 #endif
-  for (; i <= last; ++i) {
-    if (FoldAsciiLetter(path[i]) == first && visit(i)) {
-      return true;
-    }
+
+// Calls `visit(i)` for each i from 0 to `last` whose unit folds to `first` (an
+// already folded unit), in increasing order, until a call returns true; true
+// then. Reads path[0..last] only. `width` is kAvx2 only where CpuHasAvx2().
+template <typename Visit>
+bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width width, Visit&& visit) {
+  const FirstUnitTest test = TestFor(first);
+#ifdef QORVELLE_HAVE_AVX2_SCAN
+  if (width == Width::kAvx2 && last + 1 >= 32) {
+    return Avx2Scan(path, last, test, visit);
   }
-  return false;
+#else
+  static_cast<void>(width);
+#endif
+#ifdef QORVELLE_HAVE_SSE2_SCAN
+  return Sse2Scan(path, last, test, visit);
+#else
+  return PlainScan(path, 0, last, test, visit);
+#endif
 }
 
 }  // namespace candidate_scan

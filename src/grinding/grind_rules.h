@@ -11,6 +11,11 @@
 #include "grinding/settings_lock.h"
 #include "host/fstring.h"
 
+// The plugin's fold of a code unit: only 'a'-'z' become capitals, as the host's comparison folds them.
+inline char16_t FoldAsciiLetter(char16_t unit) {
+  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
+}
+
 struct GrindSettings {
   bool debug = false;
   std::vector<std::string> whitelist;

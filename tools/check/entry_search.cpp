@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint64_t kBase = 1000003;
 
-char16_t FoldedUnit(char16_t unit) { return candidate_scan::FoldAsciiLetter(unit); }
+char16_t FoldedUnit(char16_t unit) { return FoldAsciiLetter(unit); }
 char16_t FoldedByte(char byte) { return FoldedUnit(static_cast<char16_t>(static_cast<unsigned char>(byte))); }
 
 std::size_t CountedLength(const std::string& entry) { return CountedEntry(entry).size(); }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "grinding/candidate_scan.h"
 #include "grinding/grind_rules.h"
 #include "standin.h"
 
@@ -19,7 +18,7 @@ ItemIndex::ItemIndex(const std::vector<std::string>& items) {
   for (std::size_t k = 0; k < items.size(); ++k) {
     units_.push_back(standin::FromUtf8(items[k]));
     std::u16string folded = units_.back();
-    std::transform(folded.begin(), folded.end(), folded.begin(), candidate_scan::FoldAsciiLetter);
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldAsciiLetter);
     for (std::size_t i = 0; i + 2 < folded.size(); ++i) {
       std::vector<uint32_t>& holders = with_run_[Run(folded, i)];
       if (holders.empty() || holders.back() != k) {
@@ -33,7 +32,7 @@ ItemIndex::ItemIndex(const std::vector<std::string>& items) {
 std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const {
   std::u16string wanted;
   for (const char byte : CountedEntry(entry)) {
-    wanted.push_back(candidate_scan::FoldAsciiLetter(static_cast<char16_t>(static_cast<unsigned char>(byte))));
+    wanted.push_back(FoldAsciiLetter(static_cast<char16_t>(static_cast<unsigned char>(byte))));
   }
   std::vector<std::size_t> holding;
   const auto holds = [&](std::size_t k) {
