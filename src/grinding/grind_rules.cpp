@@ -14,7 +14,6 @@ SettingsLock grind_settings_mutex;
 
 namespace {
 
-
 // Asked once, when the plugin is loaded.
 const candidate_scan::Width kScanWidth = candidate_scan::FastestWidth();
 
