@@ -28,15 +28,11 @@ std::string DetourLineText(DetourLine line) {
 }
 
 std::optional<DetourLine> DetourLineOf(std::string_view message) {
-  const std::string_view name = kPluginName;
-  if (message.substr(0, name.size()) != name) {
-    return std::nullopt;
-  }
-  message.remove_prefix(name.size());
-  if (message == kRefusedAfterName) {
+  const std::optional<std::string_view> rest = AfterPluginName(message);
+  if (rest && *rest == kRefusedAfterName) {
     return DetourLine::Refused;
   }
-  if (message == kNotInstalledAfterName) {
+  if (rest && *rest == kNotInstalledAfterName) {
     return DetourLine::NotInstalled;
   }
   return std::nullopt;

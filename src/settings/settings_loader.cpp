@@ -241,18 +241,17 @@ std::optional<LoadOutcome> OutcomeOfLoadLine(std::string_view message) {
   if (begins(kFailedBegins)) {
     return LoadOutcome::Failed;
   }
-  const std::string_view name = kPluginName;
-  if (!begins(name)) {
+  const std::optional<std::string_view> rest = AfterPluginName(message);
+  if (!rest) {
     return std::nullopt;
   }
-  message.remove_prefix(name.size());
-  if (message == kLoadedAfterName) {
+  if (*rest == kLoadedAfterName) {
     return LoadOutcome::Loaded;
   }
-  if (message == kMissingAfterName) {
+  if (*rest == kMissingAfterName) {
     return LoadOutcome::Missing;
   }
-  if (begins(kUnreadableAfterName)) {
+  if (rest->substr(0, std::string_view(kUnreadableAfterName).size()) == kUnreadableAfterName) {
     return LoadOutcome::Unreadable;
   }
   return std::nullopt;
