@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/cpu_features.h"
+#include "host/platform/cpu_features.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "grinding/grind_rules.h"
-#include "host/config_file.h"
+#include "host/platform/config_file.h"
 #include "open_handles.h"
 #include "plugin_fixture.h"
 #include "settings/settings_loader.h"

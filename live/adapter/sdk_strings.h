@@ -9,7 +9,7 @@
 
 #include <API/ARK/Ark.h>
 
-#include "host/host_api.h"
+#include "host/contract/host_api.h"
 
 namespace qorvelle_live {
 

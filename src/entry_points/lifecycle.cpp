@@ -2,7 +2,7 @@
 #include "entry_points/lifecycle.h"
 
 #include "grinding/add_item_detour.h"
-#include "host/export.h"
+#include "host/contract/export.h"
 #include "log/plugin_log.h"
 #include "settings/reload_commands.h"
 #include "settings/settings_loader.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/host_api.h"
+#include "host/contract/host_api.h"
 
 // The call-through to the game's own AddItem, written by the host when the detour
 // is installed; null until then.

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "host/cpu_features.h"
+#include "host/platform/cpu_features.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

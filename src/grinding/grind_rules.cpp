@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "grinding/candidate_scan.h"
-#include "host/host_api.h"
+#include "host/contract/host_api.h"
 #include "log/plugin_log.h"
 
 GrindSettings grind_settings;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "grinding/settings_lock.h"
-#include "host/fstring.h"
+#include "host/contract/fstring.h"
 
 // The plugin's fold of a code unit: only 'a'-'z' become capitals, as the host's comparison folds them.
 inline char16_t FoldAsciiLetter(char16_t unit) {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/host_api.h"
+#include "host/contract/host_api.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "grinding/add_item_detour.h"
-#include "host/module_path.h"
+#include "host/platform/module_path.h"
 #include "log/plugin_log.h"
 #include "settings/settings_loader.h"
 

@@ -1,7 +1,7 @@
 // The reload command Qorvelle.Reload, on the game console and over RCON.
 #pragma once
 
-#include "host/host_api.h"
+#include "host/contract/host_api.h"
 
 // True adds both forms of the command, console first; false removes both.
 void SetReloadCommands(bool add);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/host_api.h"
+#include "host/contract/host_api.h"
 
 struct AController {
   int32_t id = 0;

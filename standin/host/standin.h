@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game.h"
-#include "host/host_api.h"
+#include "host/contract/host_api.h"
 
 #define STANDIN_API ASAAPI_API
 

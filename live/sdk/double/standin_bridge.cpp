@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "host/host_api.h"
+#include "host/contract/host_api.h"
 
 namespace standin_bridge {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "host/export.h"
-#include "host/game_functions.h"
+#include "host/contract/export.h"
+#include "host/contract/game_functions.h"
 
 QORVELLE_CONTRACT_BEGIN
 

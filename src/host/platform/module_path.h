@@ -1,7 +1,7 @@
 // The full path of the plugin's own module file, as the host identifies plugins by it.
 #pragma once
 
-#include "host/fstring.h"
+#include "host/contract/fstring.h"
 
 // A new FString owned by the caller.
 FString GetOwnModulePath();

@@ -1,7 +1,7 @@
 // The plugin's own module path on Windows, from the module that holds one of its functions.
 #include <windows.h>
 
-#include "host/module_path.h"
+#include "host/platform/module_path.h"
 
 namespace {
 void AddressInsideThisModule() {}

@@ -1,7 +1,7 @@
 // The host's narrow text as a path on Windows: the ANSI code page first, UTF-8 second.
 #include <windows.h>
 
-#include "host/narrow_path.h"
+#include "host/platform/narrow_path.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <spdlog/sinks/sink.h>
 
-#include "host/export.h"
-#include "host/fstring.h"
-#include "host/game_functions.h"
+#include "host/contract/export.h"
+#include "host/contract/fstring.h"
+#include "host/contract/game_functions.h"
 
 QORVELLE_CONTRACT_BEGIN
 

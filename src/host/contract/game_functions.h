@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/export.h"
+#include "host/contract/export.h"
 
 QORVELLE_CONTRACT_BEGIN
 

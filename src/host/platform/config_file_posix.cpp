@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/config_file.h"
-#include "host/config_file_reader.h"
+#include "host/platform/config_file.h"
+#include "host/platform/config_file_reader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "host/module_path.h"
+#include "host/platform/module_path.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <string>
 
-#include "host/config_file.h"
+#include "host/platform/config_file.h"
 
 // Reads `size` bytes at most at `offset` into `into`; the count read (0 at the
 // end), or -1 on an error the platform then names.

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "host/config_file.h"
-#include "host/config_file_reader.h"
+#include "host/platform/config_file.h"
+#include "host/platform/config_file_reader.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The processor's features, asked once of the compiler's probe or of CPUID itself.
-#include "host/cpu_features.h"
+#include "host/platform/cpu_features.h"
 
 #if defined(_MSC_VER) && !defined(__clang__) && defined(_M_X64)
 #include <immintrin.h>

@@ -1,13 +1,13 @@
 // The settings file: each reading of the host's text in turn, and the parse over blocks read while the file holds
 // still.
-#include "host/config_file.h"
+#include "host/platform/config_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "host/config_file_reader.h"
-#include "host/narrow_path.h"
+#include "host/platform/config_file_reader.h"
+#include "host/platform/narrow_path.h"
 
 namespace {
 
