@@ -10,6 +10,7 @@
 #include <random>
 #include <shared_mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -125,12 +126,12 @@ std::vector<Pair> RealPairs(std::size_t length) {
   for (const std::u16string& path : PathsOfLength(length)) {
     std::u16string folded = path;
     for (char16_t& unit : folded) {
-      unit = candidate_scan::FoldAsciiLetter(unit);
+      unit = FoldAsciiLetter(unit);
     }
     for (const std::string& entry : RealEntries()) {
       std::u16string wide = Wide(entry);
       for (char16_t& unit : wide) {
-        unit = candidate_scan::FoldAsciiLetter(unit);
+        unit = FoldAsciiLetter(unit);
       }
       if (folded.find(wide) == std::u16string::npos) {
         pairs.push_back({entry, path});
@@ -210,11 +211,11 @@ std::vector<HostPair> ToHost(const std::vector<Pair>& pairs) {
   std::vector<HostPair> out;
   for (const Pair& pair : pairs) {
     HostPair host{pair.entry, FString(pair.path.c_str()), {}};
-    const char16_t first = candidate_scan::FoldAsciiLetter(static_cast<char16_t>(pair.entry[0]));
+    const char16_t first = FoldAsciiLetter(static_cast<char16_t>(pair.entry[0]));
     const auto n = static_cast<int32_t>(pair.entry.size());
     const std::u16string rest = Wide(pair.entry.substr(1));
     for (int32_t i = 0; i + n <= host.path.Length(); ++i) {
-      if (candidate_scan::FoldAsciiLetter(pair.path[static_cast<std::size_t>(i)]) == first) {
+      if (FoldAsciiLetter(pair.path[static_cast<std::size_t>(i)]) == first) {
         host.candidates.push_back(i);
         if (FGenericPlatformStricmp::Strnicmp(host.path.data + i + 1, rest.c_str(), rest.size()) == 0) {
           break;
@@ -268,7 +269,7 @@ void BestPlainSearch(benchmark::State& state, const std::vector<Pair>& pairs) {
   for (const Pair& pair : pairs) {
     std::u16string entry = Wide(pair.entry);
     for (char16_t& unit : entry) {
-      unit = candidate_scan::FoldAsciiLetter(unit);
+      unit = FoldAsciiLetter(unit);
     }
     prepared.push_back({entry, pair.path});
   }
@@ -279,15 +280,15 @@ void BestPlainSearch(benchmark::State& state, const std::vector<Pair>& pairs) {
     const char16_t* path = pair.path.data();
     const char16_t* entry = pair.entry.data();
     const auto n = static_cast<int32_t>(pair.entry.size());
-    const bool found = candidate_scan::ForEachCandidate(
-        path, static_cast<int32_t>(pair.path.size()) - n, entry[0], width, [&](int32_t i) {
-          for (int32_t k = 1; k < n; ++k) {
-            if (candidate_scan::FoldAsciiLetter(path[i + k]) != entry[k]) {
-              return false;
-            }
-          }
-          return true;
-        });
+    const bool found = candidate_scan::ForEachCandidate(path, static_cast<int32_t>(pair.path.size()) - n, entry[0],
+                                                        width, [&](int32_t i) {
+                                                          for (int32_t k = 1; k < n; ++k) {
+                                                            if (FoldAsciiLetter(path[i + k]) != entry[k]) {
+                                                              return false;
+                                                            }
+                                                          }
+                                                          return true;
+                                                        });
     benchmark::DoNotOptimize(found);
   }
 }
@@ -331,7 +332,13 @@ void BM_Evaluation(benchmark::State& state) {
   GrindSettings settings;
   for (std::size_t i = 0; i < static_cast<std::size_t>(state.range(0)); ++i) {
     // "~" occurs in no path, so a repeated entry still matches nothing.
-    settings.blacklist.push_back(absent[i % absent.size()] + (i < absent.size() ? "" : "~" + std::to_string(i)));
+    // Appended, not "~" + string: GCC 12's -Wrestrict misreads that form's inlined insert in C++20.
+    std::string entry = absent[i % absent.size()];
+    if (i >= absent.size()) {
+      entry += '~';
+      entry += std::to_string(i);
+    }
+    settings.blacklist.push_back(std::move(entry));
   }
   SetLists(settings);
   const FString path(units.c_str());
@@ -465,14 +472,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     for (const char* length : {"40", "100", "300"}) {
       const std::string l = length;
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the report's names, made once a run
       ratio("BM_EntryTest/" + l + " / BM_PrescribedCallsFloor/" + l, "BM_EntryTest/" + l,
             "BM_PrescribedCallsFloor/" + l, "<= 1.3");
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the report's names, made once a run
       ratio("BM_EntryTest/" + l + " / BM_BestPlainSearch/" + l, "BM_EntryTest/" + l, "BM_BestPlainSearch/" + l, "");
       ratio("  worst case: EntryTest / PrescribedCallsFloor, " + l, "BM_EntryTestWorstCase/" + l,
             "BM_PrescribedCallsFloorWorstCase/" + l, "<= 1.1");
     }
     for (const char* entries : {"10", "1000", "100000"}) {
       const std::string n = entries;
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the report's names, made once a run
       ratio("BM_LoadSettings/" + n + " / BM_NlohmannRead/" + n, "BM_LoadSettings/" + n, "BM_NlohmannRead/" + n,
             n == "10" ? "" : "<= 1.1");
     }

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,12 +29,12 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
-  const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  const auto at = static_cast<std::size_t>(std::lround(p * static_cast<double>(values.size() - 1)));
   return values[at];
 }
 
 std::filesystem::path ServerWithEntries(std::size_t entries) {
-  const std::filesystem::path dir =
+  std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("qorvelle-reload-bench-" + std::to_string(entries));
   std::filesystem::create_directories(dir / "ArkApi/Plugins/Qorvelle");
   nlohmann::json document = {{"Debug", false}};
@@ -57,9 +59,7 @@ double MedianParseMs(const std::filesystem::path& file, int rounds) {
   return Percentile(times, 0.5);
 }
 
-}  // namespace
-
-int main() {
+int Run() {
   standin::Reset();
   standin::SetRecording(false);
   standin::LogSinks().push_back(std::make_shared<spdlog::sinks::null_sink_mt>());
@@ -113,4 +113,15 @@ int main() {
   }
   RemoveDetour(kAddItemSignature, &AddItemDetour);
   return 0;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return Run();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "qorvelle_reload_bench: %s\n", error.what());
+    return 1;
+  }
 }

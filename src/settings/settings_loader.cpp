@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "host/platform/config_file.h"
 #include "host/contract/host_api.h"
+#include "host/platform/config_file.h"
 #include "log/plugin_log.h"
 
 nlohmann::json settings_document;
