@@ -78,6 +78,7 @@ test('a check as a person meets it: paste, press Check, read the answer', () => 
                                  `made grindable: ${native.report.Allow.length}`,
                                  `left to the game: ${native.report.Unchanged.length}`]);
   assert.doesNotMatch(seen.all, /--[a-z]/, 'no command-line option named in the page');
+  assert.doesNotMatch(seen.all, /on the right|would be ground/, 'no words a phone\'s layout or the plugin belies');
   assert.doesNotMatch(seen.all + seen.status, /exit status/);
   // A finding's advice in the page's words, never its code.
   assert.ok(native.findings.some((f) => f.advice), 'the case has a finding with advice');

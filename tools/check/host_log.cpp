@@ -40,8 +40,8 @@ const char* OutcomeWords(LoadOutcome outcome) {
 
 // Why the server decided otherwise than the file does, as far as the log shows it.
 std::string Why(const LogReader& log, std::size_t load) {
-  if (log.loads.empty()) {
-    return "the log shows no load before it: the server ran a file this log does not show";
+  if (load == kNoLoad) {
+    return "its log shows no load before it: the server ran a file this log does not show";
   }
   const LoadSeen& seen = log.loads[load];
   if (seen.outcome != LoadOutcome::Loaded) {
@@ -49,12 +49,15 @@ std::string Why(const LogReader& log, std::size_t load) {
            OutcomeWords(seen.outcome) +
            (seen.at_start ? "; a server that started so judges nothing until a restart" : "");
   }
-  if (load + 1 == log.loads.size()) {
-    return "the server has loaded no file since " + seen.stamp +
-           ": it runs another file than this one, or this one was edited and not reloaded";
+  // The next load of the same server: another server's log may follow in the loads.
+  for (std::size_t next = load + 1; next < log.loads.size(); ++next) {
+    if (LogReader::StartOf(log.loads[next].file) == LogReader::StartOf(seen.file)) {
+      return "the server ran another file then: the log shows it loaded again at " + log.loads[next].stamp +
+             ", after this";
+    }
   }
-  return "the server ran another file then: the log shows it loaded again at " + log.loads[load + 1].stamp +
-         ", after this";
+  return "the server has loaded no file since " + seen.stamp +
+         ": it runs another file than this one, or this one was edited and not reloaded";
 }
 
 }  // namespace
@@ -147,7 +150,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
       return json{{"path", d.path},
                   {"time", d.first_stamp},
                   {"count", d.count},
-                  {"load", d.load},
+                  {"load", d.load == kNoLoad ? json(nullptr) : json(d.load)},
                   {"server", VerdictName(RuleInfo(d.rule).verdict)},
                   {"server_words", VerdictWords(RuleInfo(d.rule).verdict)},
                   {"reason", RuleInfo(d.rule).reason}};
@@ -184,10 +187,18 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
   }
   out += "decisions: " + std::to_string(log.decisions.size()) + " (a path under one load, counted once)\n";
   out += "disagreements with this file: " + std::to_string(disagree.size()) + "\n";
+  std::set<std::string> starts;
+  for (const std::string& file : log.read) {
+    starts.insert(LogReader::StartOf(file));
+  }
   for (const Decision* d : disagree) {
     const Verdict now = Judge(judged, d->path);
-    const std::string under = log.loads.empty() ? std::string("before any load the log shows")
-                                                : "under the file loaded at " + log.loads[d->load].stamp;
+    std::string under = d->load == kNoLoad ? std::string("before any load its log shows")
+                                           : "under the file loaded at " + log.loads[d->load].stamp;
+    // Logs of several server starts: which one decided.
+    if (d->load != kNoLoad && starts.size() > 1) {
+      under += " (" + log.loads[d->load].file + ")";
+    }
     out += "  " + d->first_stamp + " " + d->path + "\n    the server: " + VerdictWords(RuleInfo(d->rule).verdict) +
            " (" + RuleInfo(d->rule).reason + "), " + under + "\n    this file: " + VerdictText(now) + " (" +
            DecidedBy(now) + ")\n    why: " + Why(log, d->load) + "\n";

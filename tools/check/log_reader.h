@@ -41,8 +41,11 @@ struct LoadSeen {
 };
 
 // One path decided under one load, counted.
+// A decision made before any load its log file shows.
+inline constexpr std::size_t kNoLoad = static_cast<std::size_t>(-1);
+
 struct Decision {
-  std::size_t load;  // index into the loads; the first load of all when the log shows none before it
+  std::size_t load;  // index into the loads: the latest of the same log file, kNoLoad when it shows none before it
   std::string path;
   GrindRule rule;
   std::string first_stamp;
@@ -58,6 +61,19 @@ std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folde
 class LogReader {
  public:
   static constexpr std::size_t kOddShown = 5;
+  // The start a log file belongs to: its own name, the older parts (NAME.1.log ...) that of NAME.log.
+  static std::string StartOf(const std::string& name) {
+    const std::size_t log = name.size() >= 4 ? name.size() - 4 : 0;
+    if (name.compare(log, std::string::npos, ".log") != 0) {
+      return name;
+    }
+    std::size_t dot = log;
+    while (dot > 0 && name[dot - 1] >= '0' && name[dot - 1] <= '9') {
+      --dot;
+    }
+    return dot < log && dot > 0 && name[dot - 1] == '.' ? name.substr(0, dot - 1) + ".log" : name;
+  }
+
   std::vector<LoadSeen> loads;
   std::vector<Decision> decisions;
   // Each path's decision under each load: looked up by the line's own text, a string made only for a path new to it.
@@ -79,6 +95,7 @@ class LogReader {
       Settle();
       file_ = StartOf(name);
       unclaimed_.reset();
+      current_.reset();
       first_of_file_ = loads.size();
     }
     // Blocks of the file, each line found with memchr: most lines are passed over by their logger's name alone.
@@ -125,20 +142,9 @@ class LogReader {
   // The load of this file no host start has claimed yet: the plugin logs its load inside Plugin_Init, and the host
   // its "Loaded plugin" line after Plugin_Init returns.
   std::optional<std::size_t> unclaimed_;
+  std::optional<std::size_t> current_;  // this file's latest load
   std::string file_;
   std::size_t first_of_file_ = 0;
-
-  static std::string StartOf(const std::string& name) {
-    const std::size_t log = name.size() >= 4 ? name.size() - 4 : 0;
-    if (name.compare(log, std::string::npos, ".log") != 0) {
-      return name;
-    }
-    std::size_t dot = log;
-    while (dot > 0 && name[dot - 1] >= '0' && name[dot - 1] <= '9') {
-      --dot;
-    }
-    return dot < log && dot > 0 && name[dot - 1] == '.' ? name.substr(0, dot - 1) + ".log" : name;
-  }
 
   // A file's first load that no host line claimed and that failed is the start that failed: the plugin's start
   // throws, so the host writes no line for it, and no detour is installed.
@@ -192,19 +198,21 @@ class LogReader {
     if (const std::optional<LoadOutcome> outcome = OutcomeOfLoadLine(line->message)) {
       Settle();
       unclaimed_ = loads.size();
+      current_ = loads.size();
       loads.push_back({name, std::string(line->stamp), false, *outcome, std::string(line->message)});
       return;
     }
     if (const std::optional<DetourLine> detour = DetourLineOf(line->message)) {
       if (*detour == DetourLine::Refused && unclaimed_) {
         loads[*unclaimed_].refused = true;
-      } else if (*detour == DetourLine::NotInstalled && !loads.empty()) {
-        loads.back().detour = false;
+      } else if (*detour == DetourLine::NotInstalled && current_) {
+        loads[*current_].detour = false;
       }
       return;
     }
     if (const std::optional<DebugLineRead> decided = ReadDebugLine(line->message)) {
-      const std::size_t load = loads.empty() ? 0 : loads.size() - 1;
+      // Another server's log, read before, never decided this one's items.
+      const std::size_t load = current_.value_or(kNoLoad);
       const uint64_t hash = TextIndex::Hash(decided->path, load);
       std::optional<std::size_t> at = decision_at.Find(
           hash, [&](std::size_t i) { return decisions[i].load == load && decisions[i].path == decided->path; });
