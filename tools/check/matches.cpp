@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "catalogue.h"
 #include "item_index.h"
@@ -48,15 +50,24 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
   for (std::size_t k = 0; k < items.size(); ++k) {
     paths.push_back(standin::HostString(index.Units(k)));
   }
+  // An entry's matches depend on its text alone: a text written many times (or in several lists) is matched once.
+  std::unordered_map<std::string_view, std::size_t> first_with_text;
   for (std::size_t c = 0; c < out.entries.size(); ++c) {
     EntryMatches& entry = out.entries[c];
     const auto list = static_cast<std::size_t>(entry.list);
-    for (const std::size_t k : index.ItemsHolding(entry.entry)) {
-      if (EntryMatchesPath(entry.entry, paths[k])) {
-        entry.items.push_back(k);
-        if (first_match[k][list] == kNone) {
-          first_match[k][list] = c - first_of_list[list];
+    const auto [earlier, first] = first_with_text.emplace(entry.entry, c);
+    if (first) {
+      for (const std::size_t k : index.ItemsHolding(entry.entry)) {
+        if (EntryMatchesPath(entry.entry, paths[k])) {
+          entry.items.push_back(k);
         }
+      }
+    } else {
+      entry.items = out.entries[earlier->second].items;
+    }
+    for (const std::size_t k : entry.items) {
+      if (first_match[k][list] == kNone) {
+        first_match[k][list] = c - first_of_list[list];
       }
     }
   }
@@ -81,7 +92,13 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
   for (const std::string& class_name : class_names) {
     folded_names.emplace_back(class_name);
   }
-  for (EntryMatches& entry : out.entries) {
+  for (std::size_t c = 0; c < out.entries.size(); ++c) {
+    EntryMatches& entry = out.entries[c];
+    // The best first depends on the text alone too: an earlier entry of the same text is ranked already.
+    if (const std::size_t earlier = first_with_text.at(entry.entry); earlier != c) {
+      entry.items = out.entries[earlier].items;
+      continue;
+    }
     const std::string name = Unanchored(entry.entry);
     const FoldedText folded_name(name);
     std::vector<std::tuple<int, std::size_t, std::size_t, std::size_t>> ranked;
