@@ -182,7 +182,7 @@ function tooBig(file) {
     'it gives the same answers for a file of any size.' });
 }
 function failedRun(run, into) {
-  if (run.aborted || run.memory > kWorkerMemoryKept) {
+  if (run.unfit) {
     into.appendChild(el('p', { 'class': 'refused', role: 'alert', text: 'This file is more than the page can check ' +
       'in the memory a browser gives it. Run the qorvelle-check program on a computer for it; the page starts ' +
       'afresh for the next check.' }));

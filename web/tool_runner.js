@@ -139,7 +139,9 @@ function ToolRunner(toolSource) {
     return ready;
   }
   function judge(result) {
-    if (result.aborted || result.memory > kWorkerMemoryKept) { unfit = true; }
+    // The run says so itself, for whoever shows its answer: the runner alone judges a tool unfit.
+    result.unfit = Boolean(result.aborted) || result.memory > kWorkerMemoryKept;
+    unfit = unfit || result.unfit;
     return result;
   }
 
