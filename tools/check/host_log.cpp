@@ -19,6 +19,7 @@
 #include "grinding/add_item_detour.h"
 #include "log/plugin_log.h"
 #include "log_reader.h"
+#include "program.h"
 #include "render.h"
 #include "settings/settings_loader.h"
 #include "utf8_path.h"
@@ -64,6 +65,7 @@ std::string Why(const LogReader& log, std::size_t load) {
 
 int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vector<std::string>& items) {
   LogReader log;
+  log.threads = WorkerThreads();
   try {
     for (const std::string& file : request.files) {
       if (file == "-") {

@@ -1,31 +1,13 @@
-// The host's pattern of a line, and the order of a folder's log files.
+// The host's log read a block at a time, and the order of a folder's log files.
 #include "log_reader.h"
 
+#include <algorithm>
+#include <cstring>
+#include <future>
 #include <map>
+#include <system_error>
 
 #include "utf8_path.h"
-
-std::optional<HostLogLine> ParseLogLine(std::string_view text) {
-  const auto digits = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
-  if (text.size() < 18 || !digits(0) || !digits(1) || text[2] != '/' || !digits(3) || !digits(4) || text[5] != '/' ||
-      !digits(6) || !digits(7) || text[8] != ' ' || !digits(9) || !digits(10) || text[11] != ':' || !digits(12) ||
-      !digits(13) || text[14] != ' ' || text[15] != '[') {
-    return std::nullopt;
-  }
-  const std::size_t logger_end = text.find("][", 16);
-  if (logger_end == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const std::size_t level_end = text.find("] ", logger_end + 2);
-  if (level_end == std::string_view::npos) {
-    return std::nullopt;
-  }
-  HostLogLine line;
-  line.stamp = text.substr(0, 14);
-  line.logger = text.substr(16, logger_end - 16);
-  line.message = text.substr(level_end + 2);
-  return line;
-}
 
 std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folder) {
   std::map<std::string, std::map<int, std::filesystem::path>, std::less<>> starts;
@@ -54,4 +36,178 @@ std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folde
   return files;
 }
 
-// Heterogeneous lookup: a path found by the line's own view, with no string made for it.
+namespace {
+
+// Bytes read after the `kept` ones already at the front of `text`.
+std::size_t ReadAfter(std::istream& in, std::vector<char>& text, std::size_t kept) {
+  in.read(text.data() + kept, static_cast<std::streamsize>(text.size() - kept));
+  return static_cast<std::size_t>(in.gcount());
+}
+
+}  // namespace
+
+void LogReader::ReadStream(std::istream& in, const std::string& name) {
+  read.push_back(name);
+  if (StartOf(name) != file_) {
+    // Another file is another server start, or another server: nothing carries over. The older parts of one
+    // start's file (NAME.1.log to NAME.5.log) are the same start.
+    Settle();
+    file_ = StartOf(name);
+    unclaimed_.reset();
+    current_.reset();
+    first_of_file_ = loads.size();
+  }
+  LogScanner scanner(threads, least_part);
+  std::vector<char> text(std::max<std::size_t>(block, 1));
+  std::vector<char> spare;
+  std::size_t kept = 0;              // a line's start, carried from the block before
+  std::optional<std::size_t> ahead;  // what was read while the block before was scanned
+  bool passing = false;              // inside a line longer than a line may be, already told: passed over to its end
+  std::size_t number = 0;
+  for (;;) {
+    const std::size_t got = ahead ? *ahead : in ? ReadAfter(in, text, kept) : 0;
+    ahead.reset();
+    if (got == 0) {
+      break;
+    }
+    const std::string_view filled(text.data(), kept + got);
+    std::size_t from = 0;
+    if (passing) {
+      const std::size_t newline = filled.find('\n');
+      if (newline == std::string_view::npos) {
+        kept = 0;
+        continue;
+      }
+      passing = false;
+      from = newline + 1;
+    }
+    const std::size_t last = filled.rfind('\n');
+    const std::size_t whole = last == std::string_view::npos || last < from ? from : last + 1;
+    kept = filled.size() - whole;
+    if (kept == text.size() && text.size() <= kMaxLine) {
+      text.resize(std::min(text.size() * 2, kMaxLine + 1));  // a line longer than the block, not than a line may be
+      continue;
+    }
+    if (kept == text.size()) {
+      Tally(scanner.Take());
+      Line(name, ++number, {}, true);
+      passing = true;
+      kept = 0;
+      continue;
+    }
+    // The cut line starts the next block, read while this one is scanned.
+    spare.resize(text.size());
+    std::memcpy(spare.data(), text.data() + whole, kept);
+    std::future<std::size_t> reading;
+    if (threads > 1 && in) {
+      try {
+        reading = std::async(std::launch::async, [&in, &spare, kept] { return ReadAfter(in, spare, kept); });
+      } catch (const std::system_error&) {
+        // no thread to read on: read after the scan
+      }
+    }
+    const LogScanner::Block scanned = scanner.Scan(filled.substr(from, whole - from));
+    if (scanned.parts.empty()) {
+      lines += scanned.lines;
+      plugin_lines += scanned.plugin_lines;
+      number += scanned.lines;
+    } else {
+      Tally(scanner.Take());
+      for (const LogPart& part : scanned.parts) {
+        for (std::size_t k = 0; k < part.events.size(); ++k) {
+          for (const ItemCount& item : part.runs[k]) {
+            Count(item);
+          }
+          const LogPart::Event& event = part.events[k];
+          Line(name, number + event.line, event.text, event.text.size() > kMaxLine);
+        }
+        for (const ItemCount& item : part.runs.back()) {
+          Count(item);
+        }
+        lines += part.lines - part.events.size();
+        plugin_lines += part.plugin_lines;
+        number += part.lines;
+      }
+    }
+    if (reading.valid()) {
+      ahead = reading.get();
+    }
+    std::swap(text, spare);
+  }
+  Tally(scanner.Take());
+  if (kept > 0 && !passing) {
+    const std::string_view last(text.data(), kept);
+    Line(name, ++number, last, last.size() > kMaxLine);
+  }
+  if (in.bad()) {
+    throw std::runtime_error("the log " + name + " could not be read to its end");
+  }
+}
+
+void LogReader::Line(const std::string& name, std::size_t number, std::string_view text, bool too_long) {
+  ++lines;
+  if (too_long) {
+    Odd(name, number, "longer than " + std::to_string(kMaxLine) + " bytes");
+    return;
+  }
+  if (!text.empty() && text.back() == '\r') {
+    text.remove_suffix(1);
+  }
+  if (text.empty()) {
+    return;
+  }
+  const std::optional<HostLogLine> line = ParseLogLine(text);
+  if (!line) {
+    Odd(name, number, Quoted(std::string(text.substr(0, 120))));
+    return;
+  }
+  if (line->logger != std::string_view(kPluginName)) {
+    if (IsPluginStart(line->message)) {
+      if (unclaimed_) {
+        loads[*unclaimed_].at_start = true;
+        loads[*unclaimed_].detour = !loads[*unclaimed_].refused;
+      }
+      unclaimed_.reset();
+    }
+    return;
+  }
+  ++plugin_lines;
+  if (const std::optional<LoadOutcome> outcome = OutcomeOfLoadLine(line->message)) {
+    Settle();
+    unclaimed_ = loads.size();
+    current_ = loads.size();
+    loads.push_back({name, std::string(line->stamp), false, *outcome, std::string(line->message)});
+    return;
+  }
+  if (const std::optional<DetourLine> detour = DetourLineOf(line->message)) {
+    if (*detour == DetourLine::Refused && unclaimed_) {
+      loads[*unclaimed_].refused = true;
+    } else if (*detour == DetourLine::NotInstalled && current_) {
+      loads[*current_].detour = false;
+    }
+    return;
+  }
+  if (const std::optional<DebugLineRead> decided = ReadDebugLine(line->message)) {
+    Count({decided->path, decided->rule, line->stamp, 1});
+  }
+}
+
+void LogReader::Tally(const std::vector<LogScanner::Tallied>& tallied) {
+  for (const LogScanner::Tallied& item : tallied) {
+    Count({item.path, item.rule, item.stamp, item.count});
+  }
+}
+
+void LogReader::Count(const ItemCount& item) {
+  // Another server's log, read before, never decided this one's items.
+  const std::size_t load = current_.value_or(kNoLoad);
+  const uint64_t hash = TextIndex::Hash(item.path, load);
+  std::optional<std::size_t> at = decision_at.Find(
+      hash, [&](std::size_t i) { return decisions[i].load == load && decisions[i].path == item.path; });
+  if (!at) {
+    at = decisions.size();
+    decision_at.Insert(hash, *at);
+    decisions.push_back({load, std::string(item.path), item.rule, std::string(item.stamp), 0});
+  }
+  decisions[*at].count += item.count;
+}

@@ -16,5 +16,8 @@ bool StdoutIsTerminal();
 // Standard output from now on takes bytes as they are: a file's text written there keeps its own line ends.
 void StdoutAsBytes();
 
+// How many threads a long pass over a file may run at once: 1 where the platform has none to give.
+unsigned WorkerThreads();
+
 // The program's arguments in UTF-8, whatever the platform's own narrow form is.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);

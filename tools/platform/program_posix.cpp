@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "program.h"
 #include "utf8_path.h"
@@ -20,3 +21,8 @@ long ProcessId() { return static_cast<long>(getpid()); }
 
 // Linux hands over the bytes as they are.
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
+unsigned WorkerThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : cores;  // 0: the platform cannot tell
+}

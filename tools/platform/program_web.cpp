@@ -10,4 +10,7 @@ void StdoutAsBytes() {}
 
 long ProcessId() { return 0; }
 
+// The page's build has no threads: its WebAssembly is built without shared memory.
+unsigned WorkerThreads() { return 1; }
+
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

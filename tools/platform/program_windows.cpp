@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "program.h"
 #include "utf8_path.h"
@@ -37,4 +38,9 @@ std::vector<std::string> Utf8Arguments(int /*argc*/, char** /*argv*/) {
   }
   LocalFree(wide);
   return out;
+}
+
+unsigned WorkerThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : cores;  // 0: the platform cannot tell
 }

@@ -1,0 +1,107 @@
+// The host's log read in blocks and parts: whatever the block's size and the number of threads, the same loads,
+// decisions, counts and odd lines as one pass over the whole text.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalogue.h"
+#include "log_reader.h"
+
+namespace {
+
+const std::string kA = "Blueprint'/Game/A/PrimalItemA.PrimalItemA'";
+const std::string kB = "Blueprint'/Game/B/PrimalItemB.PrimalItemB'";
+
+std::string Line(const std::string& time, const std::string& logger, const std::string& message) {
+  return "12/19/26 08:" + time + " [" + logger + "][info] " + message + "\r\n";
+}
+
+// Two loads (the second fails), a host start line, another plugin's lines, an odd line, a line too long, and item
+// lines before, between and after them; the last line has no line end.
+std::string ServerLog() {
+  std::string log = Line("00", "Qorvelle", "Qorvelle config file loaded.");
+  log += Line("00", "AsaApi", "Loaded plugin Qorvelle V1 (No description)");
+  for (int i = 0; i < 40; ++i) {
+    log += Line("01", "Qorvelle", "Item " + kA + " is in the blacklist. Preventing grinding.");
+    log += Line("02", "OtherPlugin", "player " + std::to_string(i) + " joined");
+    if (i % 4 == 0) {
+      log += Line("03", "Qorvelle", "Item " + kB + " is not in the ignore list. Allowing grinding.");
+    }
+  }
+  log += "not a line of the host's\r\n\r\n";
+  log += Line("30", "Qorvelle", "Config file is corrupted. ERROR: [json.exception.parse_error.101] oops");
+  log += Line("30", "Qorvelle", "Falling back to default settings due to corruption.");
+  log += Line("31", "Qorvelle", "Item " + kA + " is not in the ignore list. Allowing grinding.");
+  log += std::string(kMaxLine + 10, 'x') + "\n";
+  log += Line("32", "Qorvelle", "Item " + kB + " is not in the ignore list. Allowing grinding.");
+  log += Line("33", "Qorvelle", "Item " + kA + " is not in the ignore list. Allowing grinding.");
+  log.erase(log.size() - 2);
+  return log;
+}
+
+std::string Summary(const LogReader& log) {
+  std::ostringstream out;
+  out << "lines " << log.lines << ", plugin " << log.plugin_lines << ", odd " << log.odd << "\n";
+  for (const LoadSeen& load : log.loads) {
+    out << "load " << load.stamp << " " << load.line << (load.at_start ? " at start" : "")
+        << (load.detour ? " detour" : "") << "\n";
+  }
+  for (const Decision& decision : log.decisions) {
+    out << "decision " << decision.load << " " << decision.path << " rule " << static_cast<int>(decision.rule)
+        << " from " << decision.first_stamp << " x" << decision.count << "\n";
+  }
+  for (const std::string& odd : log.odd_shown) {
+    out << "odd " << odd << "\n";
+  }
+  return out.str();
+}
+
+TEST(LogReaderTest, BlocksAndThreadsChangeNothingOfWhatIsRead) {
+  const std::string expected =
+      "lines 100, plugin 56, odd 2\n"
+      "load 12/19/26 08:00 Qorvelle config file loaded. at start detour\n"
+      "load 12/19/26 08:30 Config file is corrupted. ERROR: [json.exception.parse_error.101] oops detour\n"
+      "decision 0 " +
+      kA +
+      " rule 0 from 12/19/26 08:01 x40\n"
+      "decision 0 " +
+      kB +
+      " rule 4 from 12/19/26 08:03 x10\n"
+      "decision 1 " +
+      kA +
+      " rule 4 from 12/19/26 08:31 x2\n"
+      "decision 1 " +
+      kB +
+      " rule 4 from 12/19/26 08:32 x1\n"
+      "odd server.log:93: \"not a line of the host's\"\n"
+      "odd server.log:98: longer than 65536 bytes\n";
+  struct Case {
+    std::size_t block;
+    unsigned threads;
+    std::size_t least_part;
+  };
+  const Case cases[] = {
+      {std::size_t{32} << 20, 1, std::size_t{1} << 20},  // the whole log in one block, on one thread
+      {1, 1, 1},                                         // a byte at a first: every line grows its block
+      {7, 3, 1},
+      {100, 4, 16},             // lines cut at every place a block can end
+      {4096, 15, 64},           // many parts a block
+      {kMaxLine / 2, 2, 1000},  // the long line over two blocks and more
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("block " + std::to_string(c.block) + ", threads " + std::to_string(c.threads) + ", parts from " +
+                 std::to_string(c.least_part));
+    LogReader log;
+    log.block = c.block;
+    log.threads = c.threads;
+    log.least_part = c.least_part;
+    std::istringstream in(ServerLog());
+    log.ReadStream(in, "server.log");
+    log.End();
+    EXPECT_EQ(Summary(log), expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#include "log_line.h"
+
+#include "log/plugin_log.h"
+
+std::optional<HostLogLine> ParseLogLine(std::string_view text) {
+  const auto digits = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+  if (text.size() < 18 || !digits(0) || !digits(1) || text[2] != '/' || !digits(3) || !digits(4) || text[5] != '/' ||
+      !digits(6) || !digits(7) || text[8] != ' ' || !digits(9) || !digits(10) || text[11] != ':' || !digits(12) ||
+      !digits(13) || text[14] != ' ' || text[15] != '[') {
+    return std::nullopt;
+  }
+  const std::size_t logger_end = text.find("][", 16);
+  if (logger_end == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t level_end = text.find("] ", logger_end + 2);
+  if (level_end == std::string_view::npos) {
+    return std::nullopt;
+  }
+  HostLogLine line;
+  line.stamp = text.substr(0, 14);
+  line.logger = text.substr(16, logger_end - 16);
+  line.message = text.substr(level_end + 2);
+  return line;
+}
+
+bool IsPluginStart(std::string_view message) {
+  const std::string_view plugin = kPluginName;
+  return (message.substr(0, 14) == "Loaded plugin " && message.substr(14, plugin.size()) == plugin &&
+          message.substr(14 + plugin.size(), 1) == " ") ||
+         (message.substr(0, 18) == "Reloaded plugin - " && message.substr(18) == plugin);
+}
