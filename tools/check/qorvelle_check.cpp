@@ -29,6 +29,7 @@
 #include "load_failure.h"
 #include "matches.h"
 #include "nearest_names.h"
+#include "options.h"
 #include "plugin_folder.h"
 #include "program.h"
 #include "report.h"
@@ -57,47 +58,9 @@ Blueprint'/Game/.../Name.Name' (the class path with its "_C" cut): a PATH may
 be given as that, as /Game/.../Name.Name_C or as /Game/.../Name.Name. Other
 text is judged as it is, with a warning that no live server sends it.
 
-  --server-dir DIR  the server folder: DIR/ArkApi/Plugins/Qorvelle/config.json
-                    (default: the working directory)
-  --config FILE     that file instead, read as the plugin would read it there
-  --json            one JSON document with the same content, for scripts
-  --strict          a missing or unreadable file is an error (exit 2), and
-                    notes count as findings (exit 1)
-  --items FILE      more known items, one path a line in any of the forms above
-                    (blank lines and # comments skipped); repeatable
-  --no-items        without the bundled catalogue of the game's item paths
-                    (items/asa-items.txt beside this program)
-  --matches         every entry with the number of known items it matches,
-                    most first; with --json, every matched item of each
-                    entry (without it, the count and the best three)
-  --report          every known item with its verdict and what decided it,
-                    grouped: prevented, allowed, left to the game
-  --diff OLD NEW    load both files and list every known item whose verdict
-                    changes, with the deciding entry on each side; exit 0 when
-                    nothing changes, 1 when something does, 2 when either file
-                    would fail to load
-  --find TEXT       the known items whose path TEXT matches as the plugin
-                    would match it as an entry (for writing entries)
-  --fix             print the file with every replacement the tool has
-                    checked put in place (the layout, order and other keys
-                    as they are; what changed on standard error)
-  --write           with --fix: write the fixed file in place of the
-                    checked one instead, in one step (a new file beside it,
-                    flushed, renamed over it), the previous text kept as
-                    FILE.bak; refused when the file changed since it was read
-  --log FILE        a live server's own log (repeatable; a folder: the host's
-                    ArkApi_*.log files in it, every part, oldest first; -
-                    for standard input): what the server loaded and decided
-                    (with Debug on, a line for every item), each decision held
-                    against what the checked file decides for that path now;
-                    exit 1 when they disagree
-  --log-items FILE  with --log: write the item paths the log shows and the
-                    catalogue lacks, one a line, ready for --items
-  --max-findings N  show at most N findings in the text (default 100; JSON
-                    has them all)
-  -                 read PATHs from standard input, one a line (blank lines
-                    and # comments skipped), each judged as it is read
+)help";
 
+const char kHelpAfterOptions[] = R"help(
 Every verdict is the plugin's own: its loader, EntryMatchesPath and its rules
 (Decide, DecideWith), on the stand-in host. An entry that matches none of the
 known items is a finding, with the nearest known class names when one is close
@@ -189,127 +152,6 @@ std::vector<Verdict> JudgeTexts(const Judged& judged, const std::string& text, c
   return verdicts;
 }
 
-struct Options {
-  std::string server_dir;
-  std::string config_file;
-  bool as_json = false;
-  bool strict = false;
-  bool paths_from_stdin = false;
-  bool bundled = true;
-  bool show_matches = false;
-  bool show_report = false;
-  bool fix = false;
-  bool write = false;
-  std::optional<std::string> find;
-  std::size_t max_findings = 100;
-  std::vector<std::string> item_files;
-  std::vector<std::string> diff;
-  std::vector<std::string> paths;
-  std::vector<std::string> logs;
-  std::string log_items;
-};
-
-// The options, or the exit status to end with at once (help, version, usage).
-std::optional<int> ParseArguments(const std::vector<std::string>& args, Options& o) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::fputs("qorvelle-check " QORVELLE_VERSION "\n", stdout);
-      return 0;
-    }
-    if (arg == "--json") {
-      o.as_json = true;
-    } else if (arg == "--strict") {
-      o.strict = true;
-    } else if (arg == "--no-items") {
-      o.bundled = false;
-    } else if (arg == "--matches") {
-      o.show_matches = true;
-    } else if (arg == "--report") {
-      o.show_report = true;
-    } else if (arg == "--fix") {
-      o.fix = true;
-    } else if (arg == "--write") {
-      o.write = true;
-    } else if (arg == "--log" && i + 1 < args.size()) {
-      o.logs.push_back(args[++i]);
-    } else if (arg == "--log-items" && i + 1 < args.size()) {
-      o.log_items = args[++i];
-    } else if (arg == "--items" && i + 1 < args.size()) {
-      o.item_files.push_back(args[++i]);
-    } else if (arg == "--find" && i + 1 < args.size()) {
-      o.find = args[++i];
-    } else if (arg == "--max-findings" && i + 1 < args.size()) {
-      const std::string& n = args[++i];
-      if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
-        return Usage("--max-findings takes a whole number: " + n);
-      }
-      o.max_findings = std::stoul(n);
-    } else if (arg == "--diff" && i + 2 < args.size()) {
-      o.diff = {args[i + 1], args[i + 2]};
-      i += 2;
-    } else if ((arg == "--server-dir" || arg == "--config") && i + 1 < args.size()) {
-      (arg == "--server-dir" ? o.server_dir : o.config_file) = args[++i];
-    } else if (arg == "-") {
-      o.paths_from_stdin = true;
-    } else if (arg.rfind("--", 0) == 0) {
-      return Usage("unknown option or missing value: " + arg);
-    } else {
-      std::error_code ignored;
-      if (std::filesystem::is_regular_file(PathFromUtf8(arg), ignored)) {
-        std::string message = "PATH " + arg;
-        message += " names a file: did you mean --config " + arg + "?";
-        return Usage(message);
-      }
-      o.paths.push_back(arg);
-    }
-  }
-  return std::nullopt;
-}
-
-// Options that cannot go together, and PATHs that are not UTF-8.
-std::optional<int> CheckCombination(const Options& o) {
-  if (!o.server_dir.empty() && !o.config_file.empty()) {
-    return Usage("give --server-dir or --config, not both");
-  }
-  const bool checks_a_file = !o.server_dir.empty() || !o.config_file.empty() || !o.paths.empty() ||
-                             o.paths_from_stdin || o.show_report || o.show_matches || o.strict || o.fix;
-  if (o.fix && (!o.paths.empty() || o.paths_from_stdin || o.show_report || o.show_matches)) {
-    return Usage("--fix takes only --config or --server-dir, --write, --items, --no-items and --json besides");
-  }
-  if (!o.log_items.empty() && o.logs.empty()) {
-    return Usage("--log-items FILE goes with --log: it writes the item paths the log shows and the catalogue lacks");
-  }
-  if (!o.logs.empty() && (!o.paths.empty() || o.paths_from_stdin || o.show_report || o.show_matches || o.fix ||
-                          !o.diff.empty() || o.find)) {
-    return Usage("--log takes only --config or --server-dir, --log-items, --items, --no-items and --json besides");
-  }
-  if (o.write && !o.fix) {
-    return Usage("--write goes with --fix: it writes the fixed file in place of the checked one");
-  }
-  if (o.write && o.as_json) {
-    return Usage("--fix --write says what it wrote on standard error: it takes no --json");
-  }
-  if (!o.diff.empty() && (checks_a_file || o.find)) {
-    return Usage("--diff OLD NEW takes only --items, --no-items and --json besides");
-  }
-  if (o.find && checks_a_file) {
-    return Usage("--find TEXT takes only --items, --no-items and --json besides");
-  }
-  for (const std::string& path : o.paths) {
-    bool valid = true;
-    standin::FromUtf8(path, &valid);
-    if (!valid) {
-      return Usage("PATH is not valid UTF-8: " + Quoted(path));
-    }
-  }
-  return std::nullopt;
-}
-
 // Standard input's PATHs, read after the load so that they may come from a pipe
 // still being written; each is judged and printed as it comes, none kept.
 void JudgeStandardInput(const Judged& judged, const std::vector<std::string>& items, ReportPrinter& printer) {
@@ -393,11 +235,16 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
 int Run(int argc, char** argv) {
   // On Windows the narrow argv is in the ANSI code page; paths and file names are taken as UTF-8.
   Options o;
-  if (const std::optional<int> status = ParseArguments(Utf8Arguments(argc, argv), o)) {
-    return *status;
+  if (const std::optional<std::string> usage = ParseOptions(Utf8Arguments(argc, argv), o)) {
+    return Usage(*usage);
   }
-  if (const std::optional<int> status = CheckCombination(o)) {
-    return *status;
+  if (o.help) {
+    std::cout << kHelp << OptionsHelp() << kHelpAfterOptions;
+    return 0;
+  }
+  if (o.version) {
+    std::cout << "qorvelle-check " QORVELLE_VERSION "\n";
+    return 0;
   }
   StartHost();
   const std::vector<std::string> items = KnownItems(o.bundled, o.item_files);

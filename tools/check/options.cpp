@@ -1,0 +1,270 @@
+#include "options.h"
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "findings.h"
+#include "standin.h"
+#include "utf8_path.h"
+
+namespace {
+
+// What a run does: one mode a run, chosen by the options that ask for one.
+enum Mode : unsigned { kCheck = 1U << 0, kFix = 1U << 1, kLog = 1U << 2, kDiff = 1U << 3, kFind = 1U << 4 };
+constexpr unsigned kAnyMode = kCheck | kFix | kLog | kDiff | kFind;
+constexpr unsigned kOnAFile = kCheck | kFix | kLog;  // the options that say which file, and how strictly
+// When several modes are asked for, the first of these names the usage error.
+constexpr Mode kModeOrder[] = {kLog, kDiff, kFind, kFix, kCheck};
+
+using Take = std::optional<std::string> (*)(Options&, const std::vector<std::string>& values);
+
+struct OptionSpec {
+  const char* name;
+  const char* value;  // its value's words, "" for none
+  std::size_t values;
+  unsigned selects;  // the mode it asks for, 0 for none
+  unsigned modes;    // the modes it may be given in
+  unsigned needs;    // the mode it takes effect in, when it may be given only beside the option that asks for it
+  const char* why;   // what it does there, for the usage error
+  const char* help;  // none: not in --help's list
+  Take take;
+};
+
+std::optional<std::string> None() { return std::nullopt; }
+
+// clang-format off
+const OptionSpec kOptions[] = {
+    {"--help", "", 0, 0, kAnyMode, 0, "", nullptr, [](Options& o, const auto&) { o.help = true; return None(); }},
+    {"-h", "", 0, 0, kAnyMode, 0, "", nullptr, [](Options& o, const auto&) { o.help = true; return None(); }},
+    {"--version", "", 0, 0, kAnyMode, 0, "", nullptr, [](Options& o, const auto&) { o.version = true; return None(); }},
+    {"--server-dir", "DIR", 1, 0, kOnAFile, 0, "",
+     "the server folder: DIR/ArkApi/Plugins/Qorvelle/config.json (default: the working directory)",
+     [](Options& o, const auto& v) { o.server_dir = v[0]; return None(); }},
+    {"--config", "FILE", 1, 0, kOnAFile, 0, "", "that file instead, read as the plugin would read it there",
+     [](Options& o, const auto& v) { o.config_file = v[0]; return None(); }},
+    {"--json", "", 0, 0, kAnyMode, 0, "", "one JSON document with the same content, for scripts",
+     [](Options& o, const auto&) { o.as_json = true; return None(); }},
+    {"--strict", "", 0, 0, kOnAFile, 0, "",
+     "a missing or unreadable file is an error (exit 2), and notes count as findings (exit 1)",
+     [](Options& o, const auto&) { o.strict = true; return None(); }},
+    {"--items", "FILE", 1, 0, kAnyMode, 0, "",
+     "more known items, one path a line in any of the forms above (blank lines and # comments skipped); repeatable",
+     [](Options& o, const auto& v) { o.item_files.push_back(v[0]); return None(); }},
+    {"--no-items", "", 0, 0, kAnyMode, 0, "",
+     "without the bundled catalogue of the game's item paths (items/asa-items.txt beside this program)",
+     [](Options& o, const auto&) { o.bundled = false; return None(); }},
+    {"--matches", "", 0, 0, kCheck, 0, "",
+     "every entry with the number of known items it matches, most first; with --json, every matched item of each "
+     "entry (without it, the count and the best three)",
+     [](Options& o, const auto&) { o.show_matches = true; return None(); }},
+    {"--report", "", 0, 0, kCheck, 0, "",
+     "every known item with its verdict and what decided it, grouped: prevented, allowed, left to the game",
+     [](Options& o, const auto&) { o.show_report = true; return None(); }},
+    {"--diff", "OLD NEW", 2, kDiff, kDiff, 0, "",
+     "load both files and list every known item whose verdict changes, with the deciding entry on each side; exit 0 "
+     "when nothing changes, 1 when something does, 2 when either file would fail to load",
+     [](Options& o, const auto& v) { o.diff = {v[0], v[1]}; return None(); }},
+    {"--find", "TEXT", 1, kFind, kFind, 0, "",
+     "the known items whose path TEXT matches as the plugin would match it as an entry (for writing entries)",
+     [](Options& o, const auto& v) { o.find = v[0]; return None(); }},
+    {"--fix", "", 0, kFix, kFix, 0, "",
+     "print the file with every replacement the tool has checked put in place (the layout, order and other keys as "
+     "they are; what changed on standard error)",
+     [](Options& o, const auto&) { o.fix = true; return None(); }},
+    {"--write", "", 0, 0, kFix, kFix, "it writes the fixed file in place of the checked one",
+     "with --fix: write the fixed file in place of the checked one instead, in one step (a new file beside it, "
+     "flushed, renamed over it), the previous text kept as FILE.bak; refused when the file changed since it was read",
+     [](Options& o, const auto&) { o.write = true; return None(); }},
+    {"--log", "FILE", 1, kLog, kLog, 0, "",
+     "a live server's own log (repeatable; a folder: the host's ArkApi_*.log files in it, every part, oldest first; "
+     "- for standard input): what the server loaded and decided (with Debug on, a line for every item), each "
+     "decision held against what the checked file decides for that path now; exit 1 when they disagree",
+     [](Options& o, const auto& v) { o.logs.push_back(v[0]); return None(); }},
+    {"--log-items", "FILE", 1, 0, kLog, kLog, "it writes the item paths the log shows and the catalogue lacks",
+     "with --log: write the item paths the log shows and the catalogue lacks, one a line, ready for --items",
+     [](Options& o, const auto& v) { o.log_items = v[0]; return None(); }},
+    {"--max-findings", "N", 1, 0, kAnyMode, 0, "",
+     "show at most N findings in the text (default 100; JSON has them all)",
+     [](Options& o, const auto& v) -> std::optional<std::string> {
+       const std::string& n = v[0];
+       if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
+         return "--max-findings takes a whole number: " + n;
+       }
+       o.max_findings = std::stoul(n);
+       return None();
+     }},
+    {"-", "", 0, 0, kCheck, 0, "",
+     "read PATHs from standard input, one a line (blank lines and # comments skipped), each judged as it is read",
+     [](Options& o, const auto&) { o.paths_from_stdin = true; return None(); }},
+};
+// clang-format on
+
+// Options that go with the same mode but not with each other; the first pair is written "A or B" in the lists.
+struct Conflict {
+  std::string_view a;
+  std::string_view b;
+  const char* message;
+};
+const Conflict kConflicts[] = {
+    {"--server-dir", "--config", "give --server-dir or --config, not both"},
+    {"--write", "--json", "--fix --write says what it wrote on standard error: it takes no --json"},
+};
+
+std::string Named(const OptionSpec& spec) {
+  return *spec.value == '\0' ? std::string(spec.name) : std::string(spec.name) + " " + spec.value;
+}
+
+std::string ModeName(unsigned mode) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.selects == mode) {
+      return Named(spec);
+    }
+  }
+  return "a check";
+}
+
+bool Alternatives(std::string_view a, std::string_view b) { return kConflicts[0].a == a && kConflicts[0].b == b; }
+
+// "--server-dir or --config, --json, ... and --max-findings": what the mode takes besides the option that asks for it.
+std::string TakenBy(unsigned mode) {
+  std::vector<std::string> names;
+  const OptionSpec* before = nullptr;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.help == nullptr || (spec.modes & mode) == 0 || spec.selects == mode) {
+      continue;
+    }
+    if (before != nullptr && Alternatives(before->name, spec.name)) {
+      names.back() += std::string(" or ") + spec.name;
+    } else {
+      names.emplace_back(spec.name);
+    }
+    before = &spec;
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return list;
+}
+
+const OptionSpec* Spec(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) {
+      return &spec;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::string> CheckTogether(const std::vector<const OptionSpec*>& given, const Options& o) {
+  unsigned asked = 0;
+  for (const OptionSpec* spec : given) {
+    asked |= spec->selects;
+  }
+  unsigned mode = kCheck;
+  for (const Mode m : kModeOrder) {
+    if ((asked & m) != 0) {
+      mode = m;
+      break;
+    }
+  }
+  for (const OptionSpec* spec : given) {
+    if (spec->needs != 0 && (asked & spec->needs) == 0) {
+      return Named(*spec) + " goes with " + ModeName(spec->needs) + ": " + spec->why;
+    }
+  }
+  for (const OptionSpec* spec : given) {
+    if ((spec->modes & mode) == 0) {
+      return ModeName(mode) + " takes only " + TakenBy(mode) + " besides";
+    }
+  }
+  if (!o.paths.empty() && mode != kCheck) {
+    return ModeName(mode) + " takes only " + TakenBy(mode) + " besides";
+  }
+  for (const Conflict& conflict : kConflicts) {
+    bool a = false;
+    bool b = false;
+    for (const OptionSpec* spec : given) {
+      a = a || spec->name == conflict.a;
+      b = b || spec->name == conflict.b;
+    }
+    if (a && b) {
+      return std::string(conflict.message);
+    }
+  }
+  for (const std::string& path : o.paths) {
+    bool valid = true;
+    standin::FromUtf8(path, &valid);
+    if (!valid) {
+      return "PATH is not valid UTF-8: " + Quoted(path);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& o) {
+  std::vector<const OptionSpec*> given;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (const OptionSpec* spec = Spec(arg)) {
+      if (i + spec->values >= args.size()) {
+        return "unknown option or missing value: " + arg;
+      }
+      const std::vector<std::string> values(args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                            args.begin() + static_cast<std::ptrdiff_t>(i + 1 + spec->values));
+      i += spec->values;
+      if (std::optional<std::string> error = spec->take(o, values)) {
+        return error;
+      }
+      if (o.help || o.version) {
+        return std::nullopt;
+      }
+      given.push_back(spec);
+    } else if (arg.rfind("--", 0) == 0) {
+      return "unknown option or missing value: " + arg;
+    } else {
+      std::error_code ignored;
+      if (std::filesystem::is_regular_file(PathFromUtf8(arg), ignored)) {
+        std::string message = "PATH " + arg;
+        message += " names a file: did you mean --config " + arg + "?";
+        return message;
+      }
+      o.paths.push_back(arg);
+    }
+  }
+  return CheckTogether(given, o);
+}
+
+std::string OptionsHelp() {
+  constexpr std::size_t kColumn = 20;
+  constexpr std::size_t kWidth = 78;
+  std::string out;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.help == nullptr) {
+      continue;
+    }
+    std::string line = "  " + Named(spec);
+    line.append(line.size() + 2 > kColumn ? 2 : kColumn - line.size(), ' ');
+    const std::string_view help = spec.help;
+    std::size_t at = 0;
+    bool first = true;
+    while (at < help.size()) {
+      const std::size_t space = help.find(' ', at);
+      const std::size_t end = space == std::string_view::npos ? help.size() : space;
+      const std::string_view word = help.substr(at, end - at);
+      if (!first && line.size() + 1 + word.size() > kWidth) {
+        out += line + "\n";
+        line.assign(kColumn, ' ');
+        first = true;
+      }
+      line += (first ? "" : " ") + std::string(word);
+      first = false;
+      at = end + 1;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
