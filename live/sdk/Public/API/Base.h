@@ -21,6 +21,8 @@ using int32 = int32_t;
 using uint32 = uint32_t;
 using WIDECHAR = wchar_t;
 
+// The game's classes, declared where the SDK declares them: in the global namespace, beside the contract's own.
+// NOLINTBEGIN(bugprone-forward-declaration-namespace)
 struct AController;
 struct APlayerController;
 struct AShooterPlayerController;
@@ -32,6 +34,7 @@ struct UClass;
 struct UPrimalInventoryComponent;
 struct UPrimalItem;
 struct UWorld;
+// NOLINTEND(bugprone-forward-declaration-namespace)
 
 struct FLinearColor {
   float R;
