@@ -13,11 +13,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from host_game import HostGame  # noqa: E402
 from tally import expect, finish  # noqa: E402
 
 check, host, plugin, catalogue = sys.argv[1:5]
 files, seed = int(sys.argv[5]), int(sys.argv[6])
 emulator = sys.argv[7:8]
+game = HostGame(host, plugin, emulator)
 
 
 
@@ -86,36 +88,6 @@ def random_file(rng):
     return ("{" + ", ".join(parts) + "}").encode("utf-8")
 
 
-def host_decisions(server, paths, both_bits=True):
-    """What the plugin in qorvelle-host does with each path: (verdict, deciding list)."""
-    script = ["start"]
-    for path in paths:
-        script.append("add " + json.dumps(path) + " bit=0")
-        if both_bits:
-            script.append("add " + json.dumps(path) + " bit=1")
-    script.append("stop")
-    (server / "differential.script").write_text("\n".join(script) + "\n", encoding="utf-8")
-    out = subprocess.run([*emulator, host, "--server-dir", str(server), "--plugin", plugin,
-                          str(server / "differential.script")], capture_output=True).stdout.decode("utf-8", "replace")
-    decisions, lines, bits = [], [], []
-    listed = None
-    for line in out.replace("\r\n", "\n").split("\n"):
-        if "[Qorvelle]" in line and " Item " in line:
-            listed = ("Blacklist" if "is in the blacklist." in line else "Whitelist" if "is in the whitelist." in line
-                      else "IgnoreList" if "is in the ignore list." in line else None)
-            lines.append(listed)
-        elif line.startswith("add: bit="):
-            bits.append((line[len("add: bit="):], listed))
-            listed = None
-    step = 2 if both_bits else 1
-    for i in range(0, len(bits), step):
-        clear = bits[i][0]
-        set_ = bits[i + 1][0] if both_bits else None
-        verdict = ("ForcePrevent" if clear == "1" else "Allow" if set_ in (None, "0") else "Unchanged")
-        decisions.append((verdict, bits[i][1]))
-    return decisions
-
-
 def tool_report(config):
     done = subprocess.run([*emulator, check, "--report", "--json", "--config", str(config)], capture_output=True)
     return json.loads(done.stdout)
@@ -142,7 +114,7 @@ with tempfile.TemporaryDirectory() as work:
         for verdict in ("ForcePrevent", "Allow", "Unchanged"):
             for v in report["report"][verdict]:
                 by_path[v["path"]] = (verdict, v.get("list"))
-        got = host_decisions(server, items)
+        got = game.decisions(server, items)
         expect(f"file {n}: the host judged every item", len(got) == len(items), f"{len(got)} of {len(items)}")
         wrong = [(p, by_path.get(p), h) for p, h in zip(items, got) if by_path.get(p) != h]
         expect(f"file {n}: every verdict and deciding list agree ({len(items)} items)", not wrong,
@@ -154,7 +126,7 @@ with tempfile.TemporaryDirectory() as work:
             lists = json.loads(debug_data)
             entries = [lists[f["key"]][f["index"]] for f in none]
             config.write_bytes(json.dumps({"Blacklist": entries}).encode("utf-8"))
-            alone = host_decisions(server, items, both_bits=False)
+            alone = game.decisions(server, items, both_bits=False)
             caught = [p for p, (v, _) in zip(items, alone) if v == "ForcePrevent"]
             expect(f"file {n}: entries said to match nothing prevent nothing", not caught, (entries, caught[:3]))
 
@@ -163,7 +135,7 @@ with tempfile.TemporaryDirectory() as work:
             without = json.loads(debug_data)
             del without["IgnoreList"][f["index"]]
             config.write_bytes(json.dumps(without).encode("utf-8"))
-            again = host_decisions(server, items)
+            again = game.decisions(server, items)
             moved = [p for p, a, b in zip(items, got, again) if a[0] != b[0]]
             expect(f"file {n}: IgnoreList[{f['index']}] changes no verdict", not moved, moved[:3])
 
