@@ -15,6 +15,8 @@ target_include_directories(qorvelle_fmt_header_only SYSTEM INTERFACE ${QORVELLE_
 target_compile_definitions(qorvelle_fmt_header_only INTERFACE FMT_HEADER_ONLY)
 add_library(fmt::fmt ALIAS qorvelle_fmt_header_only)
 add_library(nlohmann_json::nlohmann_json ALIAS qorvelle_fmt_header_only)
+add_library(qorvelle_utfcpp INTERFACE)
+target_include_directories(qorvelle_utfcpp SYSTEM INTERFACE ${QORVELLE_DEPS_INCLUDE})
 
 # spdlog from the same headers, its implementation compiled once (it costs some
 # twenty seconds in every file that includes it otherwise) into each module that

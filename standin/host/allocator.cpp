@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_strings.h"
 #include "state.h"
 
 namespace standin::detail {
@@ -128,10 +129,8 @@ FString MakeFString(const char16_t* units, std::size_t length, const char* op) {
     return result;
   }
   uint64_t id = 0;
-  result.data = static_cast<char16_t*>(ProductionSpeed() ? std::malloc((length + 1) * sizeof(char16_t))
-                                                         : Allocate((length + 1) * sizeof(char16_t), &id));
-  std::memcpy(result.data, units, length * sizeof(char16_t));
-  result.data[length] = 0;
+  result.data = hostkit::UnitsOver(
+      units, length, [&](std::size_t bytes) { return ProductionSpeed() ? std::malloc(bytes) : Allocate(bytes, &id); });
   result.count = static_cast<int32_t>(length + 1);
   result.capacity = result.count;
   if (Listening()) {

@@ -11,6 +11,7 @@
 
 #include "game.h"
 #include "host/contract/host_api.h"
+#include "host_text.h"
 
 #define STANDIN_API ASAAPI_API
 
@@ -138,15 +139,10 @@ STANDIN_API bool MessengerHeld();
 // constructors stop at the first NUL). The caller owns it.
 STANDIN_API FString HostString(const std::u16string& units);
 
-// UTF-8 as UTF-16, as the game would hold the text. A byte that starts no valid
-// sequence becomes U+FFFD and, when `valid` is given, sets it false.
-STANDIN_API std::u16string FromUtf8(const std::string& text, bool* valid = nullptr);
-
-// UTF-16 as UTF-8, unpaired surrogates as U+FFFD; for printing replies.
-STANDIN_API std::string ToUtf8(const std::u16string& text);
-
-// The host's form of a class's blueprint path, as IApiUtils::GetClassBlueprint gives it:
-// Blueprint' + the class path with a trailing _C cut + '. The one place this form is written.
-STANDIN_API std::u16string BlueprintPathOf(std::u16string class_path);
+// Text and the host's path form (IApiUtils::GetClassBlueprint's Blueprint' + class path without "_C" + '), as
+// the host kit has them: one copy for the stand-in and qorvelle-check's own host.
+using hostkit::BlueprintPathOf;
+using hostkit::FromUtf8;
+using hostkit::ToUtf8;
 
 }  // namespace standin

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "host_form.h"
+#include "host_text.h"
 #include "program.h"
-#include "standin.h"
 #include "utf8_path.h"
 
 bool IsSkippedLine(const std::string& line) {
@@ -47,7 +47,7 @@ std::vector<std::string> ReadItemList(const std::filesystem::path& file, std::ve
       continue;
     }
     bool valid = true;
-    standin::FromUtf8(line, &valid);
+    hostkit::FromUtf8(line, &valid);
     const std::size_t first = line.find_first_not_of(" \t");
     if (!valid) {
       throw std::runtime_error(GenericUtf8(file) + ":" + std::to_string(number) +

@@ -10,7 +10,7 @@
 
 #include "catalogue.h"
 #include "item_index.h"
-#include "standin.h"
+#include "tool_host.h"
 #include "word_pieces.h"
 
 void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
@@ -106,7 +106,7 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
       index.emplace(items);
       paths.reserve(items.size());
       for (std::size_t k = 0; k < items.size(); ++k) {
-        paths.push_back(standin::HostString(index->Units(k)));
+        paths.push_back(ToolHostString(index->Units(k)));
       }
     }
     // The index proposes, the plugin's matcher decides.

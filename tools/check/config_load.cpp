@@ -1,9 +1,9 @@
-// The plugin's own loader on a fresh stand-in host, and the lines it writes for that load.
+// The plugin's own loader on a fresh host, and the lines it writes for that load.
 #include "config_load.h"
 
 #include <filesystem>
 
-#include "standin.h"
+#include "tool_host.h"
 #include "utf8_path.h"
 
 const char* OutcomeName(LoadOutcome outcome) {
@@ -23,12 +23,7 @@ std::string AccessProblem(const Loaded& loaded) {
   return loaded.shown + " cannot be read (" + loaded.load.problem + ")";
 }
 
-void StartHost() {
-  standin::Reset();
-  // The tool's run needs the host's answers, not its bookkeeping: the checks
-  // of every call stay in the tests, which run the plugin on a checking host.
-  standin::SetProductionSpeed(true);
-}
+void StartHost() { StartToolHost(); }
 
 Loaded Load(const std::string& server_dir, const std::string& config_file) {
   Loaded loaded;

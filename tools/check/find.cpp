@@ -8,9 +8,10 @@
 #include "findings.h"
 #include "grinding/grind_rules.h"
 #include "host_form.h"
+#include "host_text.h"
 #include "nearest_names.h"
 #include "render.h"
-#include "standin.h"
+#include "tool_host.h"
 
 int Find(const std::string& text, const std::vector<std::string>& items, bool as_json) {
   // What the check would make of the text as an entry: a path or spawn command is the item it names, a "_C" where the
@@ -29,7 +30,7 @@ int Find(const std::string& text, const std::vector<std::string>& items, bool as
   }
   std::vector<std::string> found;
   for (const std::string& item : items) {
-    const FString path = standin::HostString(standin::FromUtf8(item));
+    const FString path = ToolHostString(hostkit::FromUtf8(item));
     if (EntryMatchesPath(searched, path)) {
       found.push_back(item);
     }

@@ -12,8 +12,9 @@
 #include "fold.h"
 #include "grinding/grind_rules.h"
 #include "host_form.h"
+#include "host_text.h"
 #include "settings/settings_loader.h"
-#include "standin.h"
+#include "tool_host.h"
 #include "verdict.h"
 
 using nlohmann::json;
@@ -55,7 +56,7 @@ std::string Garbled(const std::string& bytes) {
   for (const char byte : bytes) {
     units.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
   }
-  return standin::ToUtf8(units);
+  return hostkit::ToUtf8(units);
 }
 
 void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
@@ -266,7 +267,7 @@ void CheckWhiteSpace(const EntryAt& e, std::vector<Finding>& findings) {
 
 // Whether the plugin's matcher finds `entry` in the host's form of the path it names.
 bool MatchesItsOwnPath(const std::string& entry, const std::string& host_path) {
-  return EntryMatchesPath(entry, standin::HostString(standin::FromUtf8(host_path)));
+  return EntryMatchesPath(entry, ToolHostString(hostkit::FromUtf8(host_path)));
 }
 
 void CheckPathForm(const EntryAt& e, std::vector<Finding>& findings) {
@@ -333,7 +334,7 @@ void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positi
       const std::u16string units = Widened(entries[i]);
       for (const std::size_t j : search.EntriesIn(units)) {
         const std::string_view part = CountedEntry(entries[j]);
-        if (!EntryMatchesPath(entries[j], standin::HostString(units))) {
+        if (!EntryMatchesPath(entries[j], ToolHostString(units))) {
           continue;  // the fast filter's hit, not confirmed by the plugin's matcher
         }
         // The same text is a repeated entry, an empty one matches everything: both have findings of their own.
@@ -402,7 +403,7 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
         const std::u16string units = Widened(at.counted);
         std::optional<std::size_t> b;
         for (const std::size_t k : blacklist->EntriesIn(units)) {
-          if (EntryMatchesPath(lists.blacklist[k], standin::HostString(units))) {
+          if (EntryMatchesPath(lists.blacklist[k], ToolHostString(units))) {
             b = k;
             break;
           }

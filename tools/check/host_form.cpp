@@ -1,9 +1,9 @@
-// The forms administrators copy, made into the host's form of a blueprint path; the form itself is the stand-in's
-// (standin::BlueprintPathOf), which this only calls.
+// The forms administrators copy, made into the host's form of a blueprint path; the form itself is the host kit's
+// (hostkit::BlueprintPathOf, the stand-in's too), which this only calls.
 #include "host_form.h"
 
 #include "fold.h"
-#include "standin.h"
+#include "host_text.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ std::string HostFormOfClassPath(const std::string& class_path) {
   if (class_path.empty()) {
     return {};
   }
-  return standin::ToUtf8(standin::BlueprintPathOf(standin::FromUtf8(class_path)));
+  return hostkit::ToUtf8(hostkit::BlueprintPathOf(hostkit::FromUtf8(class_path)));
 }
 
 ItemText ToHostForm(const std::string& text) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "grinding/grind_rules.h"
-#include "standin.h"
+#include "host_text.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ uint64_t Run(const std::u16string& text, std::size_t i) {
 
 ItemIndex::ItemIndex(const std::vector<std::string>& items) {
   for (std::size_t k = 0; k < items.size(); ++k) {
-    units_.push_back(standin::FromUtf8(items[k]));
+    units_.push_back(hostkit::FromUtf8(items[k]));
     std::u16string folded = units_.back();
     std::transform(folded.begin(), folded.end(), folded.begin(), FoldAsciiLetter);
     for (std::size_t i = 0; i + 2 < folded.size(); ++i) {

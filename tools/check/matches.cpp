@@ -12,7 +12,7 @@
 
 #include "catalogue.h"
 #include "item_index.h"
-#include "standin.h"
+#include "tool_host.h"
 #include "word_pieces.h"
 
 namespace {
@@ -48,7 +48,7 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
   std::vector<FString> paths;
   paths.reserve(items.size());
   for (std::size_t k = 0; k < items.size(); ++k) {
-    paths.push_back(standin::HostString(index.Units(k)));
+    paths.push_back(ToolHostString(index.Units(k)));
   }
   // An entry's matches depend on its text alone: a text written many times (or in several lists) is matched once.
   std::unordered_map<std::string_view, std::size_t> first_with_text;

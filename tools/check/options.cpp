@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "findings.h"
-#include "standin.h"
+#include "host_text.h"
 #include "utf8_path.h"
 
 namespace {
@@ -193,13 +193,6 @@ std::optional<std::string> CheckTogether(const std::vector<const OptionSpec*>& g
       return std::string(conflict.message);
     }
   }
-  for (const std::string& path : o.paths) {
-    bool valid = true;
-    standin::FromUtf8(path, &valid);
-    if (!valid) {
-      return "PATH is not valid UTF-8: " + Quoted(path);
-    }
-  }
   return std::nullopt;
 }
 
@@ -226,6 +219,11 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (arg.rfind("--", 0) == 0) {
       return "unknown option or missing value: " + arg;
     } else {
+      bool valid = true;
+      hostkit::FromUtf8(arg, &valid);
+      if (!valid) {  // before it is made a path, which Windows cannot make of bytes that are not UTF-8
+        return "PATH is not valid UTF-8: " + Quoted(arg);
+      }
       std::error_code ignored;
       if (std::filesystem::is_regular_file(PathFromUtf8(arg), ignored)) {
         std::string message = "PATH " + arg;
@@ -260,7 +258,10 @@ std::string OptionsHelp() {
         line.assign(kColumn, ' ');
         first = true;
       }
-      line += (first ? "" : " ") + std::string(word);
+      if (!first) {
+        line += ' ';
+      }
+      line += word;
       first = false;
       at = end + 1;
     }

@@ -26,6 +26,7 @@
 #include "grinding/grind_rules.h"
 #include "host_form.h"
 #include "host_log.h"
+#include "host_text.h"
 #include "load_failure.h"
 #include "matches.h"
 #include "nearest_names.h"
@@ -34,7 +35,6 @@
 #include "program.h"
 #include "report.h"
 #include "settings/settings_loader.h"
-#include "standin.h"
 #include "utf8_path.h"
 #include "verdict.h"
 
@@ -45,13 +45,14 @@ const char kHelp[] = R"help(usage: qorvelle-check [--server-dir DIR | --config F
        qorvelle-check --diff OLD NEW [--items FILE ...] [--no-items] [--json]
        qorvelle-check --find TEXT [--items FILE ...] [--no-items] [--json]
 
-Loads a Qorvelle config.json with the plugin's own loader, on the stand-in host,
-and says what the plugin will make of it: the load's outcome and log lines, the
-lists and Debug as loaded, what each entry catches among the known items, what
-the plugin accepts without a word (findings), and for each PATH (a blueprint
-path, UTF-8; "-" reads them one a line from standard input) the verdict, the
-list and entry that decided it, and why. Positions such as Blacklist[2] are
-the element's place in the file's array, counted from 0, non-strings included.
+Loads a Qorvelle config.json with the plugin's own loader, on a host of the
+tool's own (the host's string functions and path form; no game), and says what
+the plugin will make of it: the load's outcome and log lines, the lists and
+Debug as loaded, what each entry catches among the known items, what the plugin
+accepts without a word (findings), and for each PATH (a blueprint path, UTF-8;
+"-" reads them one a line from standard input) the verdict, the list and entry
+that decided it, and why. Positions such as Blacklist[2] are the element's place
+in the file's array, counted from 0, non-strings included.
 
 Paths are judged in the form a live server hands the plugin,
 Blueprint'/Game/.../Name.Name' (the class path with its "_C" cut): a PATH may
@@ -62,7 +63,7 @@ text is judged as it is, with a warning that no live server sends it.
 
 const char kHelpAfterOptions[] = R"help(
 Every verdict is the plugin's own: its loader, EntryMatchesPath and its rules
-(Decide, DecideWith), on the stand-in host. An entry that matches none of the
+(Decide, DecideWith), on that host. An entry that matches none of the
 known items is a finding, with the nearest known class names when one is close
 (a typo); an entry meant for mod items that are not in the catalogue is
 silenced by passing those items with --items.
@@ -164,7 +165,7 @@ void JudgeStandardInput(const Judged& judged, const std::vector<std::string>& it
       continue;
     }
     bool valid = true;
-    standin::FromUtf8(line, &valid);
+    hostkit::FromUtf8(line, &valid);
     for (Verdict& v : JudgeTexts(judged, line, items)) {
       if (!valid) {
         v.warning = "not valid UTF-8: invalid bytes judged as U+FFFD";

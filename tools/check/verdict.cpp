@@ -1,7 +1,8 @@
 // Judging one path with the plugin's own rules, and naming what decided it.
 #include "verdict.h"
 
-#include "standin.h"
+#include "host_text.h"
+#include "tool_host.h"
 
 const char* VerdictName(GrindVerdict verdict) {
   switch (verdict) {
@@ -36,6 +37,6 @@ Verdict Describe(const std::string& path, const GrindDecision& decision, const J
 }
 
 Verdict Judge(const Judged& judged, const std::string& path_utf8) {
-  const FString path = standin::HostString(standin::FromUtf8(path_utf8));
+  const FString path = ToolHostString(hostkit::FromUtf8(path_utf8));
   return Describe(path_utf8, Decide(judged.lists, path), judged);
 }

@@ -4,9 +4,9 @@
 
 #include <utf8cpp/utf8.h>
 
-#include "standin.h"
+#include "host_text.h"
 
-namespace standin {
+namespace hostkit {
 
 // Strict UTF-8: overlong forms, encoded surrogates and values above U+10FFFF
 // are all invalid, each such sequence one U+FFFD.
@@ -55,4 +55,4 @@ std::string ToUtf8(const std::u16string& text) {
   return out;
 }
 
-}  // namespace standin
+}  // namespace hostkit
