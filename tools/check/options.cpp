@@ -19,7 +19,7 @@ constexpr Mode kModeOrder[] = {kLog, kDiff, kFind, kFix, kCheck};
 
 using Take = std::optional<std::string> (*)(Options&, const std::vector<std::string>& values);
 
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   const char* value;  // its value's words, "" for none
   std::size_t values;
@@ -34,7 +34,7 @@ struct OptionSpec {
 std::optional<std::string> None() { return std::nullopt; }
 
 // clang-format off
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"--help", "", 0, 0, kAnyMode, 0, "", nullptr, [](Options& o, const auto&) { o.help = true; return None(); }},
     {"-h", "", 0, 0, kAnyMode, 0, "", nullptr, [](Options& o, const auto&) { o.help = true; return None(); }},
     {"--version", "", 0, 0, kAnyMode, 0, "", nullptr, [](Options& o, const auto&) { o.version = true; return None(); }},
@@ -111,14 +111,14 @@ const Conflict kConflicts[] = {
     {"--write", "--json", "--fix --write says what it wrote on standard error: it takes no --json"},
 };
 
-std::string Named(const OptionSpec& spec) {
-  return *spec.value == '\0' ? std::string(spec.name) : std::string(spec.name) + " " + spec.value;
+std::string Named(const OptionRow& row) {
+  return *row.value == '\0' ? std::string(row.name) : std::string(row.name) + " " + row.value;
 }
 
 std::string ModeName(unsigned mode) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.selects == mode) {
-      return Named(spec);
+  for (const OptionRow& row : kOptions) {
+    if (row.selects == mode) {
+      return Named(row);
     }
   }
   return "a check";
@@ -129,17 +129,17 @@ bool Alternatives(std::string_view a, std::string_view b) { return kConflicts[0]
 // "--server-dir or --config, --json, ... and --max-findings": what the mode takes besides the option that asks for it.
 std::string TakenBy(unsigned mode) {
   std::vector<std::string> names;
-  const OptionSpec* before = nullptr;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.help == nullptr || (spec.modes & mode) == 0 || spec.selects == mode) {
+  const OptionRow* before = nullptr;
+  for (const OptionRow& row : kOptions) {
+    if (row.help == nullptr || (row.modes & mode) == 0 || row.selects == mode) {
       continue;
     }
-    if (before != nullptr && Alternatives(before->name, spec.name)) {
-      names.back() += std::string(" or ") + spec.name;
+    if (before != nullptr && Alternatives(before->name, row.name)) {
+      names.back() += std::string(" or ") + row.name;
     } else {
-      names.emplace_back(spec.name);
+      names.emplace_back(row.name);
     }
-    before = &spec;
+    before = &row;
   }
   std::string list;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -148,19 +148,19 @@ std::string TakenBy(unsigned mode) {
   return list;
 }
 
-const OptionSpec* Spec(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) {
-      return &spec;
+const OptionRow* RowNamed(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name) {
+      return &row;
     }
   }
   return nullptr;
 }
 
-std::optional<std::string> CheckTogether(const std::vector<const OptionSpec*>& given, const Options& o) {
+std::optional<std::string> CheckTogether(const std::vector<const OptionRow*>& given, const Options& o) {
   unsigned asked = 0;
-  for (const OptionSpec* spec : given) {
-    asked |= spec->selects;
+  for (const OptionRow* row : given) {
+    asked |= row->selects;
   }
   unsigned mode = kCheck;
   for (const Mode m : kModeOrder) {
@@ -169,13 +169,13 @@ std::optional<std::string> CheckTogether(const std::vector<const OptionSpec*>& g
       break;
     }
   }
-  for (const OptionSpec* spec : given) {
-    if (spec->needs != 0 && (asked & spec->needs) == 0) {
-      return Named(*spec) + " goes with " + ModeName(spec->needs) + ": " + spec->why;
+  for (const OptionRow* row : given) {
+    if (row->needs != 0 && (asked & row->needs) == 0) {
+      return Named(*row) + " goes with " + ModeName(row->needs) + ": " + row->why;
     }
   }
-  for (const OptionSpec* spec : given) {
-    if ((spec->modes & mode) == 0) {
+  for (const OptionRow* row : given) {
+    if ((row->modes & mode) == 0) {
       return ModeName(mode) + " takes only " + TakenBy(mode) + " besides";
     }
   }
@@ -185,9 +185,9 @@ std::optional<std::string> CheckTogether(const std::vector<const OptionSpec*>& g
   for (const Conflict& conflict : kConflicts) {
     bool a = false;
     bool b = false;
-    for (const OptionSpec* spec : given) {
-      a = a || spec->name == conflict.a;
-      b = b || spec->name == conflict.b;
+    for (const OptionRow* row : given) {
+      a = a || row->name == conflict.a;
+      b = b || row->name == conflict.b;
     }
     if (a && b) {
       return std::string(conflict.message);
@@ -199,23 +199,23 @@ std::optional<std::string> CheckTogether(const std::vector<const OptionSpec*>& g
 }  // namespace
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& o) {
-  std::vector<const OptionSpec*> given;
+  std::vector<const OptionRow*> given;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (const OptionSpec* spec = Spec(arg)) {
-      if (i + spec->values >= args.size()) {
+    if (const OptionRow* row = RowNamed(arg)) {
+      if (i + row->values >= args.size()) {
         return "unknown option or missing value: " + arg;
       }
       const std::vector<std::string> values(args.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                                            args.begin() + static_cast<std::ptrdiff_t>(i + 1 + spec->values));
-      i += spec->values;
-      if (std::optional<std::string> error = spec->take(o, values)) {
+                                            args.begin() + static_cast<std::ptrdiff_t>(i + 1 + row->values));
+      i += row->values;
+      if (std::optional<std::string> error = row->take(o, values)) {
         return error;
       }
       if (o.help || o.version) {
         return std::nullopt;
       }
-      given.push_back(spec);
+      given.push_back(row);
     } else if (arg.rfind("--", 0) == 0) {
       return "unknown option or missing value: " + arg;
     } else {
@@ -240,13 +240,13 @@ std::string OptionsHelp() {
   constexpr std::size_t kColumn = 20;
   constexpr std::size_t kWidth = 78;
   std::string out;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.help == nullptr) {
+  for (const OptionRow& row : kOptions) {
+    if (row.help == nullptr) {
       continue;
     }
-    std::string line = "  " + Named(spec);
+    std::string line = "  " + Named(row);
     line.append(line.size() + 2 > kColumn ? 2 : kColumn - line.size(), ' ');
-    const std::string_view help = spec.help;
+    const std::string_view help = row.help;
     std::size_t at = 0;
     bool first = true;
     while (at < help.size()) {
