@@ -1,5 +1,6 @@
 #include "log_line.h"
 
+#include "catalogue.h"
 #include "log/plugin_log.h"
 
 std::optional<HostLogLine> ParseLogLine(std::string_view text) {
@@ -29,4 +30,38 @@ bool IsPluginStart(std::string_view message) {
   return (message.substr(0, 14) == "Loaded plugin " && message.substr(14, plugin.size()) == plugin &&
           message.substr(14 + plugin.size(), 1) == " ") ||
          (message.substr(0, 18) == "Reloaded plugin - " && message.substr(18) == plugin);
+}
+
+LogLineRead ReadLogLine(std::string_view raw) {
+  using Kind = LogLineRead::Kind;
+  LogLineRead read;
+  if (raw.size() > kMaxLine) {
+    read.kind = Kind::TooLong;
+    return read;
+  }
+  if (!raw.empty() && raw.back() == '\r') {
+    raw.remove_suffix(1);
+  }
+  if (raw.empty()) {
+    return read;
+  }
+  const std::optional<HostLogLine> line = ParseLogLine(raw);
+  if (!line) {
+    read.kind = Kind::Odd;
+    read.parts.message = raw;
+    return read;
+  }
+  read.parts = *line;
+  if (line->logger != std::string_view(kPluginName)) {
+    read.kind = IsPluginStart(line->message) ? Kind::PluginStart : Kind::Other;
+  } else if ((read.outcome = OutcomeOfLoadLine(line->message))) {
+    read.kind = Kind::Load;
+  } else if ((read.detour = DetourLineOf(line->message))) {
+    read.kind = Kind::Detour;
+  } else if ((read.item = ReadDebugLine(line->message))) {
+    read.kind = Kind::Item;
+  } else {
+    read.kind = Kind::Plugin;
+  }
+  return read;
 }

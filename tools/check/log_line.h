@@ -1,8 +1,12 @@
-// The host's pattern of a log line, and its line for a start of the plugin.
+// The host's pattern of a log line, its line for a start of the plugin, and what a line of the log is to a reader.
 #pragma once
 
 #include <optional>
 #include <string_view>
+
+#include "grinding/add_item_detour.h"
+#include "grinding/grind_rules.h"
+#include "settings/settings_loader.h"
 
 struct HostLogLine {
   std::string_view stamp;  // MM/DD/YY HH:MM
@@ -15,3 +19,33 @@ std::optional<HostLogLine> ParseLogLine(std::string_view text);
 
 // The host's "Loaded plugin Qorvelle V..." at a start, or "Reloaded plugin - Qorvelle" after an update.
 bool IsPluginStart(std::string_view host_message);
+
+// A log line as the plugin's readers tell it (OutcomeOfLoadLine, DetourLineOf, ReadDebugLine), the host's start line
+// among another logger's.
+struct LogLineRead {
+  enum class Kind {
+    Blank,
+    TooLong,      // longer than a line may be: not read
+    Odd,          // not in the host's pattern
+    Other,        // another logger's line
+    PluginStart,  // the host's line for a start or an update of the plugin
+    Load,
+    Detour,
+    Item,
+    Plugin,  // another line of the plugin's
+  };
+  Kind kind = Kind::Blank;
+  HostLogLine parts;  // the pattern's pieces; an odd line's text in its message
+  std::optional<LoadOutcome> outcome;
+  std::optional<DetourLine> detour;
+  std::optional<DebugLineRead> item;
+
+  // Whether what it means depends on the lines before it: the reader takes such lines in order.
+  bool InOrder() const {
+    return kind == Kind::TooLong || kind == Kind::Odd || kind == Kind::PluginStart || kind == Kind::Load ||
+           kind == Kind::Detour;
+  }
+};
+
+// One line without its "\n" (a "\r" before it dropped here).
+LogLineRead ReadLogLine(std::string_view raw);

@@ -90,7 +90,7 @@ void LogReader::ReadStream(std::istream& in, const std::string& name) {
     }
     if (kept == text.size()) {
       Tally(scanner.Take());
-      Line(name, ++number, {}, true);
+      Line(name, ++number, std::string_view(text.data(), text.size()));  // its first block tells it is too long
       passing = true;
       kept = 0;
       continue;
@@ -119,7 +119,7 @@ void LogReader::ReadStream(std::istream& in, const std::string& name) {
             Count(item);
           }
           const LogPart::Event& event = part.events[k];
-          Line(name, number + event.line, event.text, event.text.size() > kMaxLine);
+          Line(name, number + event.line, event.text);
         }
         for (const ItemCount& item : part.runs.back()) {
           Count(item);
@@ -136,59 +136,49 @@ void LogReader::ReadStream(std::istream& in, const std::string& name) {
   }
   Tally(scanner.Take());
   if (kept > 0 && !passing) {
-    const std::string_view last(text.data(), kept);
-    Line(name, ++number, last, last.size() > kMaxLine);
+    Line(name, ++number, std::string_view(text.data(), kept));
   }
   if (in.bad()) {
     throw std::runtime_error("the log " + name + " could not be read to its end");
   }
 }
 
-void LogReader::Line(const std::string& name, std::size_t number, std::string_view text, bool too_long) {
+void LogReader::Line(const std::string& name, std::size_t number, std::string_view text) {
+  using Kind = LogLineRead::Kind;
   ++lines;
-  if (too_long) {
-    Odd(name, number, "longer than " + std::to_string(kMaxLine) + " bytes");
-    return;
-  }
-  if (!text.empty() && text.back() == '\r') {
-    text.remove_suffix(1);
-  }
-  if (text.empty()) {
-    return;
-  }
-  const std::optional<HostLogLine> line = ParseLogLine(text);
-  if (!line) {
-    Odd(name, number, Quoted(std::string(text.substr(0, 120))));
-    return;
-  }
-  if (line->logger != std::string_view(kPluginName)) {
-    if (IsPluginStart(line->message)) {
+  const LogLineRead line = ReadLogLine(text);
+  switch (line.kind) {
+    case Kind::Blank:
+    case Kind::Other: return;
+    case Kind::TooLong: Odd(name, number, "longer than " + std::to_string(kMaxLine) + " bytes"); return;
+    case Kind::Odd: Odd(name, number, Quoted(std::string(line.parts.message.substr(0, 120)))); return;
+    case Kind::PluginStart:
       if (unclaimed_) {
         loads[*unclaimed_].at_start = true;
         loads[*unclaimed_].detour = !loads[*unclaimed_].refused;
       }
       unclaimed_.reset();
-    }
-    return;
-  }
-  ++plugin_lines;
-  if (const std::optional<LoadOutcome> outcome = OutcomeOfLoadLine(line->message)) {
-    Settle();
-    unclaimed_ = loads.size();
-    current_ = loads.size();
-    loads.push_back({name, std::string(line->stamp), false, *outcome, std::string(line->message)});
-    return;
-  }
-  if (const std::optional<DetourLine> detour = DetourLineOf(line->message)) {
-    if (*detour == DetourLine::Refused && unclaimed_) {
-      loads[*unclaimed_].refused = true;
-    } else if (*detour == DetourLine::NotInstalled && current_) {
-      loads[*current_].detour = false;
-    }
-    return;
-  }
-  if (const std::optional<DebugLineRead> decided = ReadDebugLine(line->message)) {
-    Count({decided->path, decided->rule, line->stamp, 1});
+      return;
+    case Kind::Load:
+      ++plugin_lines;
+      Settle();
+      unclaimed_ = loads.size();
+      current_ = loads.size();
+      loads.push_back({name, std::string(line.parts.stamp), false, *line.outcome, std::string(line.parts.message)});
+      return;
+    case Kind::Detour:
+      ++plugin_lines;
+      if (*line.detour == DetourLine::Refused && unclaimed_) {
+        loads[*unclaimed_].refused = true;
+      } else if (*line.detour == DetourLine::NotInstalled && current_) {
+        loads[*current_].detour = false;
+      }
+      return;
+    case Kind::Item:
+      ++plugin_lines;
+      Count({line.item->path, line.item->rule, line.parts.stamp, 1});
+      return;
+    case Kind::Plugin: ++plugin_lines; return;
   }
 }
 

@@ -111,7 +111,7 @@ class LogReader {
     }
   }
 
-  void Line(const std::string& name, std::size_t number, std::string_view text, bool too_long);
+  void Line(const std::string& name, std::size_t number, std::string_view text);
   // A path's item lines under the latest load.
   void Count(const ItemCount& item);
   void Tally(const std::vector<LogScanner::Tallied>& tallied);

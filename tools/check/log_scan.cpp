@@ -8,40 +8,9 @@
 #include <thread>
 #include <tuple>
 
-#include "catalogue.h"
-#include "grinding/add_item_detour.h"
-#include "log/plugin_log.h"
 #include "log_line.h"
-#include "settings/settings_loader.h"
 
 namespace {
-
-// The same questions, in the same order, that the reader asks of a line, without its state.
-bool IsEvent(std::string_view raw, std::optional<DebugLineRead>& item, std::string_view& stamp, bool& plugin) {
-  if (raw.size() > kMaxLine) {
-    return true;
-  }
-  if (!raw.empty() && raw.back() == '\r') {
-    raw.remove_suffix(1);
-  }
-  if (raw.empty()) {
-    return false;
-  }
-  const std::optional<HostLogLine> line = ParseLogLine(raw);
-  if (!line) {
-    return true;
-  }
-  if (line->logger != std::string_view(kPluginName)) {
-    return IsPluginStart(line->message);
-  }
-  if (OutcomeOfLoadLine(line->message) || DetourLineOf(line->message)) {
-    return true;
-  }
-  plugin = true;
-  item = ReadDebugLine(line->message);
-  stamp = line->stamp;
-  return false;
-}
 
 void ScanPart(std::string_view text, LogPart& part) {
   std::vector<ItemCount> run;
@@ -53,20 +22,20 @@ void ScanPart(std::string_view text, LogPart& part) {
     const std::string_view raw = text.substr(at, end - at);
     at = end + 1;
     ++part.lines;
-    std::optional<DebugLineRead> item;
-    std::string_view stamp;
-    bool plugin = false;
-    if (IsEvent(raw, item, stamp, plugin)) {
+    const LogLineRead read = ReadLogLine(raw);
+    if (read.InOrder()) {
       part.events.push_back({part.lines, raw});
       part.runs.push_back(std::move(run));
       run.clear();
       counted = TextIndex();
       continue;
     }
-    part.plugin_lines += plugin ? 1 : 0;
-    if (!item) {
+    part.plugin_lines += read.kind == LogLineRead::Kind::Item || read.kind == LogLineRead::Kind::Plugin ? 1 : 0;
+    if (!read.item) {
       continue;
     }
+    const DebugLineRead* item = &*read.item;
+    const std::string_view stamp = read.parts.stamp;
     const uint64_t hash = TextIndex::Hash(item->path, 0);
     std::optional<std::size_t> seen = counted.Find(hash, [&](std::size_t i) { return run[i].path == item->path; });
     if (!seen) {
