@@ -25,7 +25,10 @@ ItemIndex::ItemIndex(const std::vector<std::string>& items) {
         holders.push_back(static_cast<uint32_t>(k));
       }
     }
-    folded_.push_back(std::move(folded));
+  }
+  // The lists grew by doubling: a long item list would keep up to twice its postings.
+  for (auto& [run, holders] : with_run_) {
+    holders.shrink_to_fit();
   }
 }
 
@@ -35,12 +38,14 @@ std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const
     wanted.push_back(FoldAsciiLetter(static_cast<char16_t>(static_cast<unsigned char>(byte))));
   }
   std::vector<std::size_t> holding;
+  // Each item folded as it is searched: a folded copy of every item would double the index.
+  const auto same = [](char16_t unit, char16_t folded) { return FoldAsciiLetter(unit) == folded; };
   const auto holds = [&](std::size_t k) {
     return wanted.empty() ||
-           std::search(folded_[k].begin(), folded_[k].end(), wanted.begin(), wanted.end()) != folded_[k].end();
+           std::search(units_[k].begin(), units_[k].end(), wanted.begin(), wanted.end(), same) != units_[k].end();
   };
   if (wanted.size() < 3) {
-    for (std::size_t k = 0; k < folded_.size(); ++k) {
+    for (std::size_t k = 0; k < units_.size(); ++k) {
       if (holds(k)) {
         holding.push_back(k);
       }

@@ -22,7 +22,6 @@ class ItemIndex {
   const std::u16string& Units(std::size_t item) const { return units_[item]; }
 
  private:
-  std::vector<std::u16string> units_;  // as the plugin sees them
-  std::vector<std::u16string> folded_;
+  std::vector<std::u16string> units_;                             // as the plugin sees them
   std::unordered_map<uint64_t, std::vector<uint32_t>> with_run_;  // each item once a run
 };
