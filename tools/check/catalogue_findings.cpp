@@ -81,7 +81,6 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
                  std::vector<Finding>& findings) {
   // Built at the first fix: a file may hold tens of thousands of them, each checked against every item.
   std::optional<ItemIndex> index;
-  std::vector<FString> paths;
   std::map<std::pair<std::string_view, std::size_t>, const EntryMatches*> entry_at;
   for (const EntryMatches& entry : catalogue.entries) {
     entry_at.emplace(std::pair<std::string_view, std::size_t>(GrindListKey(entry.list), entry.index), &entry);
@@ -104,15 +103,11 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
     }
     if (!index) {
       index.emplace(items);
-      paths.reserve(items.size());
-      for (std::size_t k = 0; k < items.size(); ++k) {
-        paths.push_back(ToolHostString(index->Units(k)));
-      }
     }
     // The index proposes, the plugin's matcher decides.
     std::vector<std::size_t> caught;
     for (const std::size_t k : index->ItemsHolding(*f.fix)) {
-      if (EntryMatchesPath(*f.fix, paths[k])) {
+      if (EntryMatchesPath(*f.fix, ToolHostString(index->Units(k)))) {
         caught.push_back(k);
       }
     }

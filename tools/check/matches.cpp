@@ -45,11 +45,6 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
   for (auto& firsts : first_match) {
     firsts.fill(kNone);
   }
-  std::vector<FString> paths;
-  paths.reserve(items.size());
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    paths.push_back(ToolHostString(index.Units(k)));
-  }
   // An entry's matches depend on its text alone: a text written many times (or in several lists) is matched once.
   std::unordered_map<std::string_view, std::size_t> first_with_text;
   for (std::size_t c = 0; c < out.entries.size(); ++c) {
@@ -57,8 +52,9 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
     const auto list = static_cast<std::size_t>(entry.list);
     const auto [earlier, first] = first_with_text.emplace(entry.entry, c);
     if (first) {
+      // Each candidate's host string made as it is checked: a copy of every item's would double the catalogue.
       for (const std::size_t k : index.ItemsHolding(entry.entry)) {
-        if (EntryMatchesPath(entry.entry, paths[k])) {
+        if (EntryMatchesPath(entry.entry, ToolHostString(index.Units(k)))) {
           entry.items.push_back(k);
         }
       }
