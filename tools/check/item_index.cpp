@@ -14,21 +14,51 @@ uint64_t Run(const std::u16string& text, std::size_t i) {
 
 }  // namespace
 
+void ItemIndex::Holders::Add(uint32_t item) {
+  if (count > 0 && item == last) {
+    return;
+  }
+  // Each item as its distance from the one before, seven bits a byte: most lists step by a few items.
+  uint32_t step = count == 0 ? item : item - last;
+  while (step >= 0x80) {
+    steps.push_back(static_cast<uint8_t>(step | 0x80));
+    step >>= 7;
+  }
+  steps.push_back(static_cast<uint8_t>(step));
+  last = item;
+  ++count;
+}
+
+template <typename Each>
+void ItemIndex::Holders::ForEach(Each&& each) const {
+  uint32_t item = 0;
+  std::size_t at = 0;
+  for (uint32_t n = 0; n < count; ++n) {
+    uint32_t step = 0;
+    for (int shift = 0;; shift += 7) {
+      const uint8_t byte = steps[at++];
+      step |= static_cast<uint32_t>(byte & 0x7F) << shift;
+      if ((byte & 0x80) == 0) {
+        break;
+      }
+    }
+    item = n == 0 ? step : item + step;
+    each(item);
+  }
+}
+
 ItemIndex::ItemIndex(const std::vector<std::string>& items) {
   for (std::size_t k = 0; k < items.size(); ++k) {
     units_.push_back(hostkit::FromUtf8(items[k]));
     std::u16string folded = units_.back();
     std::transform(folded.begin(), folded.end(), folded.begin(), FoldAsciiLetter);
     for (std::size_t i = 0; i + 2 < folded.size(); ++i) {
-      std::vector<uint32_t>& holders = with_run_[Run(folded, i)];
-      if (holders.empty() || holders.back() != k) {
-        holders.push_back(static_cast<uint32_t>(k));
-      }
+      with_run_[Run(folded, i)].Add(static_cast<uint32_t>(k));
     }
   }
-  // The lists grew by doubling: a long item list would keep up to twice its postings.
+  // The lists grew by doubling: a long list would keep up to twice its bytes.
   for (auto& [run, holders] : with_run_) {
-    holders.shrink_to_fit();
+    holders.steps.shrink_to_fit();
   }
 }
 
@@ -52,21 +82,21 @@ std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const
     }
     return holding;
   }
-  const std::vector<uint32_t>* rarest = nullptr;
+  const Holders* rarest = nullptr;
   for (std::size_t i = 0; i + 2 < wanted.size(); ++i) {
     const auto found = with_run_.find(Run(wanted, i));
     if (found == with_run_.end()) {
       return holding;  // no item holds this run, so none holds the entry
     }
-    if (rarest == nullptr || found->second.size() < rarest->size()) {
+    if (rarest == nullptr || found->second.count < rarest->count) {
       rarest = &found->second;
     }
   }
-  // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): three units or more make one run at least, which sets it.
-  for (const uint32_t k : *rarest) {
+  // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): three units or more make one run at least, which sets it.
+  rarest->ForEach([&](uint32_t k) {
     if (holds(k)) {
       holding.push_back(k);
     }
-  }
+  });
   return holding;
 }

@@ -22,6 +22,15 @@ class ItemIndex {
   const std::u16string& Units(std::size_t item) const { return units_[item]; }
 
  private:
-  std::vector<std::u16string> units_;                             // as the plugin sees them
-  std::unordered_map<uint64_t, std::vector<uint32_t>> with_run_;  // each item once a run
+  // The items that hold a run, in increasing order, each once.
+  struct Holders {
+    std::vector<uint8_t> steps;
+    uint32_t count = 0;
+    uint32_t last = 0;
+    void Add(uint32_t item);
+    template <typename Each>
+    void ForEach(Each&& each) const;
+  };
+  std::vector<std::u16string> units_;  // as the plugin sees them
+  std::unordered_map<uint64_t, Holders> with_run_;
 };
