@@ -29,18 +29,36 @@ EntrySearch::EntrySearch(const std::vector<std::string>& entries) : entries_(ent
     keys_.push_back({length, hash, index});
   }
   std::size_t bits = std::size_t{1} << 16;
-  while (bits < entries.size() * 8) {
+  while (bits < entries.size() * 16) {
     bits <<= 1;
   }
   filter_.assign(bits / 64, 0);
   filter_mask_ = bits - 1;
   for (const Key& key : keys_) {
-    const std::size_t bit = FilterBit(key.length, key.hash);
-    filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+    for (int k = 0; k < kFilterBits; ++k) {
+      const std::size_t bit = FilterBit(key.length, key.hash, k);
+      filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
   }
   std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
     return std::tie(a.length, a.hash, a.index) < std::tie(b.length, b.hash, b.index);
   });
+  std::size_t slots = 16;
+  while (slots < keys_.size() * 2) {
+    slots <<= 1;
+  }
+  starts_.assign(slots, kNoKey);
+  starts_mask_ = slots - 1;
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (i > 0 && keys_[i].length == keys_[i - 1].length && keys_[i].hash == keys_[i - 1].hash) {
+      continue;
+    }
+    std::size_t at = Home(keys_[i].length, keys_[i].hash);
+    while (starts_[at] != kNoKey) {
+      at = (at + 1) & starts_mask_;
+    }
+    starts_[at] = i;
+  }
   for (const Key& key : keys_) {
     if (lengths_.empty() || lengths_.back() != key.length) {
       lengths_.push_back(key.length);
@@ -67,15 +85,17 @@ bool EntrySearch::SameAt(std::size_t index, const std::u16string& text, std::siz
 template <typename Found>
 void EntrySearch::Search(const std::u16string& text, Found&& found) const {
   const auto visit = [&](std::size_t length, uint64_t hash, std::size_t at) {
-    const std::size_t bit = FilterBit(length, hash);
-    if ((filter_[bit / 64] >> (bit % 64) & 1) == 0) {
+    if (!MayHold(length, hash)) {
       return false;
     }
-    const Key probe{length, hash, 0};
-    const auto less = [](const Key& a, const Key& b) {
-      return std::tie(a.length, a.hash) < std::tie(b.length, b.hash);
-    };
-    for (auto it = std::lower_bound(keys_.begin(), keys_.end(), probe, less);
+    std::size_t slot = Home(length, hash);
+    while (starts_[slot] != kNoKey && (keys_[starts_[slot]].length != length || keys_[starts_[slot]].hash != hash)) {
+      slot = (slot + 1) & starts_mask_;
+    }
+    if (starts_[slot] == kNoKey) {
+      return false;
+    }
+    for (auto it = keys_.begin() + static_cast<std::ptrdiff_t>(starts_[slot]);
          it != keys_.end() && it->length == length && it->hash == hash; ++it) {
       if (SameAt(it->index, text, at) && found(it->index)) {
         return true;
