@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "tool_host.h"
 #include "utf8_path.h"
 
 const char* OutcomeName(LoadOutcome outcome) {
@@ -22,8 +21,6 @@ std::string AccessProblem(const Loaded& loaded) {
   }
   return loaded.shown + " cannot be read (" + loaded.load.problem + ")";
 }
-
-void StartHost() { StartToolHost(); }
 
 Loaded Load(const std::string& server_dir, const std::string& config_file) {
   Loaded loaded;

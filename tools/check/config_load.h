@@ -31,9 +31,6 @@ const char* OutcomeName(LoadOutcome outcome);
 // Why the plugin finds no file's bytes there, when it does not.
 std::string AccessProblem(const Loaded& loaded);
 
-// The stand-in host for this run of the tool, once, before anything else.
-void StartHost();
-
 // Loads SERVER_DIR's config.json (the working folder when empty), or CONFIG_FILE
 // where it is, with the plugin's loader on a fresh stand-in host.
 Loaded Load(const std::string& server_dir, const std::string& config_file);

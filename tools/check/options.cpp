@@ -100,15 +100,17 @@ const OptionRow kOptions[] = {
 };
 // clang-format on
 
-// Options that go with the same mode but not with each other; the first pair is written "A or B" in the lists.
+// Options that go with the same mode but not with each other. Alternatives (one or the other names the same thing)
+// are written "A or B" in the lists of what a mode takes.
 struct Conflict {
   std::string_view a;
   std::string_view b;
+  bool alternatives;
   const char* message;
 };
 const Conflict kConflicts[] = {
-    {"--server-dir", "--config", "give --server-dir or --config, not both"},
-    {"--write", "--json", "--fix --write says what it wrote on standard error: it takes no --json"},
+    {"--server-dir", "--config", true, "give --server-dir or --config, not both"},
+    {"--write", "--json", false, "--fix --write says what it wrote on standard error: it takes no --json"},
 };
 
 std::string Named(const OptionRow& row) {
@@ -124,7 +126,14 @@ std::string ModeName(unsigned mode) {
   return "a check";
 }
 
-bool Alternatives(std::string_view a, std::string_view b) { return kConflicts[0].a == a && kConflicts[0].b == b; }
+bool Alternatives(std::string_view a, std::string_view b) {
+  for (const Conflict& conflict : kConflicts) {
+    if (conflict.alternatives && conflict.a == a && conflict.b == b) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // "--server-dir or --config, --json, ... and --max-findings": what the mode takes besides the option that asks for it.
 std::string TakenBy(unsigned mode) {

@@ -247,7 +247,6 @@ int Run(int argc, char** argv) {
     std::cout << "qorvelle-check " QORVELLE_VERSION "\n";
     return 0;
   }
-  StartHost();
   const std::vector<std::string> items = KnownItems(o.bundled, o.item_files);
   if (!o.diff.empty()) {
     return Diff(o.diff[0], o.diff[1], items, o.as_json);

@@ -42,8 +42,6 @@ FString Over(const std::u16string& units) {
 
 }  // namespace
 
-void StartToolHost() {}
-
 FString ToolHostString(const std::u16string& units) { return Over(units); }
 
 FString::FString(const char* narrow) : FString() {

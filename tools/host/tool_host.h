@@ -1,14 +1,11 @@
-// What qorvelle-check asks of the host it is linked with, beyond the contract's own functions: a fresh start, and a
-// game string of any units (NULs included, which the contract's constructors stop at). The tool links its own host
-// (tool_host.cpp); the tests of its pieces link these over the checking stand-in (tool_host_standin.cpp).
+// What qorvelle-check asks of the host it is linked with, beyond the contract's own functions: a game string of any
+// units (NULs included, which the contract's constructors stop at). The tool links its own host (tool_host.cpp); the
+// tests of its pieces link these over the checking stand-in (tool_host_standin.cpp).
 #pragma once
 
 #include <string>
 
 #include "host/contract/host_api.h"
-
-// The host as at the tool's start.
-void StartToolHost();
 
 // A game string of exactly these units; the caller owns it.
 FString ToolHostString(const std::u16string& units);

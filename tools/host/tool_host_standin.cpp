@@ -2,6 +2,4 @@
 #include "standin.h"
 #include "tool_host.h"
 
-void StartToolHost() { standin::Reset(); }
-
 FString ToolHostString(const std::u16string& units) { return standin::HostString(units); }
