@@ -1,5 +1,6 @@
 // The game allocator: every block counted and guarded, every bad free, bad alignment and stray write recorded, and
 // the host's strings built in it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,48 @@ void GameFree(void* block) {
     }
   }
   Record("Free", detail);
+}
+
+// Grows or shrinks a block as the game's does: a new block, the old one's bytes up to the smaller size, the old
+// one freed; a null block is a new one, a size of 0 a Free. The engine's strings grow by it, so it keeps working
+// while Malloc is set to fail, as the host's FString constructors do.
+void* GameRealloc(void* block, uint64_t size, uint32_t alignment) {
+  if (ProductionSpeed()) {
+    return std::realloc(block, static_cast<std::size_t>(size));
+  }
+  State& state = TheState();
+  if (alignment != 0) {
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    AddViolation(state, "FMemory.Realloc asked for alignment " + std::to_string(alignment) + ", not 0");
+  }
+  if (size == 0) {
+    if (block != nullptr) {
+      GameFree(block);
+    }
+    return nullptr;
+  }
+  std::size_t old_size = 0;
+  if (block != nullptr) {
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    const auto found = state.live_blocks.find(block);
+    if (found == state.live_blocks.end()) {
+      char text[96];
+      std::snprintf(text, sizeof text, "FMemory.Realloc of a block that is not live: %p", block);
+      AddViolation(state, text);
+      return nullptr;
+    }
+    old_size = found->second.size;
+  }
+  uint64_t id = 0;
+  void* grown = Allocate(size, &id);
+  if (Listening()) {
+    Record("Realloc", BlockName(id));
+  }
+  if (block != nullptr) {
+    std::memcpy(grown, block, std::min(old_size, static_cast<std::size_t>(size)));
+    GameFree(block);
+  }
+  return grown;
 }
 
 FString MakeFString(const char16_t* units, std::size_t length, const char* op) {

@@ -11,6 +11,7 @@ inline constexpr char kGetOwnerController[] = "UPrimalInventoryComponent.GetOwne
 inline constexpr char kRconSendMessage[] = "RCONClientConnection.SendMessage(int,int,FString&)";
 inline constexpr char kMalloc[] = "FMemory.Malloc(unsigned__int64,unsignedint)";
 inline constexpr char kFree[] = "FMemory.Free(void*)";
+inline constexpr char kRealloc[] = "FMemory.Realloc(void*,unsigned__int64,unsignedint)";
 inline constexpr char kItemArchetype[] = "FItemNetInfo.ItemArchetype";
 inline constexpr char kIsEngram[] = "FItemNetInfo.bIsEngram";
 inline constexpr char kIsBlueprint[] = "FItemNetInfo.bIsBlueprint";

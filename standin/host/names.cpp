@@ -62,6 +62,7 @@ const std::vector<NamedFunction>& Functions() {
         {names::kRconSendMessage, to_address(&GameRconSendMessage), 0},
         {names::kMalloc, to_address(&GameMalloc), 0},
         {names::kFree, to_address(&GameFree), 0},
+        {names::kRealloc, to_address(&GameRealloc), 0},
         {names::kAddItem, to_address(&GameAddItem), 0},
     };
     for (NamedFunction& function : table) {

@@ -68,9 +68,10 @@ void* Allocate(uint64_t size, uint64_t* id_out);
 // A game string holding `length` code units plus the terminating NUL.
 FString MakeFString(const char16_t* units, std::size_t length, const char* op);
 
-// The game allocator's two functions, as the game exports them.
+// The game allocator's functions, as the game exports them.
 void* GameMalloc(uint64_t size, uint32_t alignment);
 void GameFree(void* block);
+void* GameRealloc(void* block, uint64_t size, uint32_t alignment);
 
 // The game's own functions that the plugin calls or detours.
 AController* GameGetOwnerController(UPrimalInventoryComponent* inventory);

@@ -14,6 +14,11 @@ bool StdoutWritten();
 
 // The host's one shared sink: each line as its formatter makes it, on standard output.
 class StdoutSink : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  // The pattern of a plugin's lines in the host's log, until a plugin's logger sets its own (a logger of the SDK's
+  // spdlog formats its own lines and sets none here).
+  StdoutSink() { set_pattern("%D %R [%n][%l] %v"); }
+
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override;
   void flush_() override;

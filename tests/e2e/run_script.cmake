@@ -4,7 +4,7 @@
 # A line "# server-dir: NAME" runs the server in the folder NAME inside the work folder (UTF-8).
 # -DSERVER_NAME= and -DARGS=<options, blank-separated> stand for those two lines when the caller gives them.
 # The expected file as tests/expected_output.cmake keeps it (NAME.windows.out under an emulator where the platforms
-# differ; QORVELLE_UPDATE=1 writes it back).
+# differ, NAME.VARIANT.out for -DOUTPUT_VARIANT=; QORVELLE_UPDATE=1 writes it back).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})

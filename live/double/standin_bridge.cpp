@@ -1,9 +1,13 @@
 // The bridge's side of the stand-in: the host contract's global names, as the default plugin sees them.
 #include "standin_bridge.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
+#include "game.h"
 #include "host/contract/host_api.h"
+#include "standin.h"
 
 namespace standin_bridge {
 
@@ -50,9 +54,7 @@ struct StandinMessenger : Messenger {
 
 Text FromNarrow(const char* narrow) { return Release(FString(narrow)); }
 Text FromWide(const char16_t* wide) { return Release(FString(wide)); }
-Text ClassBlueprint(void* the_class) {
-  return Release(AsaApi::IApiUtils::GetClassBlueprint(static_cast<UClass*>(the_class)));
-}
+std::u16string ClassReference(void* the_class) { return static_cast<UClass*>(the_class)->path; }
 int32_t Strnicmp(const char16_t* a, const char16_t* b, uint64_t count) {
   return FGenericPlatformStricmp::Strnicmp(a, b, count);
 }
@@ -62,8 +64,29 @@ Bits BitsOf(const void* object, const char* name) {
   const BitField field = GetBitField(object, name);
   return Bits{field.word, field.offset, field.num_bits};
 }
-std::vector<spdlog::sink_ptr>& LogSinks() { return GetLogSinks(); }
 std::string CurrentDir() { return AsaApi::Tools::GetCurrentDir(); }
+
+std::vector<std::shared_ptr<void>> LogSinks() {
+  std::vector<std::shared_ptr<void>> handles;
+  for (const spdlog::sink_ptr& sink : GetLogSinks()) {
+    handles.push_back(sink);
+  }
+  return handles;
+}
+void Log(const std::shared_ptr<void>& sink, const std::string& logger, int level, const std::string& text) {
+  auto* target = static_cast<spdlog::sinks::sink*>(sink.get());
+  const auto spdlog_level = static_cast<spdlog::level::level_enum>(level);
+  if (target->should_log(spdlog_level)) {
+    target->log(spdlog::details::log_msg(logger, spdlog_level, text));
+  }
+}
+void Flush(const std::shared_ptr<void>& sink) { static_cast<spdlog::sinks::sink*>(sink.get())->flush(); }
+
+void Refuse(const std::string& what) {
+  std::fprintf(stderr, "SDK double: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
 
 void GetHooks() { hooks = &AsaApi::GetHooks(); }
 bool InstallDetour(const std::string& signature, void* detour, void** original) {

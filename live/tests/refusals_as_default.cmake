@@ -1,23 +1,14 @@
-# Every end-to-end script, traced, through the default plugin and the live-layout one in turn, from the same
-# plugin path and the same server folder: the outputs must be the same, line for line. Then the SDK's two ways
-# of refusing the hook (QORVELLE_SDK_FAULT) against the stand-in's refusal in the default build, untraced (the
-# live plugin's refusal never reaches the stand-in's record): the plugin must say and do the same.
-# -DHOST= -DDEFAULT= -DLIVE= -DSCRIPTS=<list> -DREFUSED=<script> -DDEMO_SERVER= -DWORK_DIR= [-DEMULATOR=]
+# The SDK's two ways of refusing the hook (QORVELLE_SDK_FAULT) against the stand-in's refusal in the default build,
+# untraced (the live plugin's refusal never reaches the stand-in's record), from the same plugin path and the same
+# server folder: the plugin must say and do the same. (Every end-to-end script's own output through the live
+# plugin is NAME.live.out where it differs from the default plugin's: the items in the host's form.)
+# -DHOST= -DDEFAULT= -DLIVE= -DREFUSED=<script> -DWORK_DIR= [-DEMULATOR=]
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../tests/e2e/script_options.cmake)
-
-function(run_traced script plugin out)
-  run_script(${script} ${plugin} --trace output)
-  set(${out} "${output}" PARENT_SCOPE)
-endfunction()
 
 function(run_script script plugin trace out)
   file(REMOVE_RECURSE ${WORK_DIR}/server ${WORK_DIR}/plugin)
   file(MAKE_DIRECTORY ${WORK_DIR}/server ${WORK_DIR}/plugin)
-  get_filename_component(name ${script} NAME_WE)
-  if(name STREQUAL "demo")
-    file(COPY ${DEMO_SERVER}/ DESTINATION ${WORK_DIR}/server)
-  endif()
   file(COPY ${plugin} DESTINATION ${WORK_DIR}/plugin)
   get_filename_component(plugin_name ${plugin} NAME)
   qorvelle_script_options(${script} "" "" server_name args input_file)
@@ -48,12 +39,6 @@ function(compare name)
   endif()
 endfunction()
 
-foreach(script IN LISTS SCRIPTS)
-  run_traced(${script} ${DEFAULT} default_output)
-  run_traced(${script} ${LIVE} live_output)
-  get_filename_component(name ${script} NAME_WE)
-  compare(${name})
-endforeach()
 # The stand-in refuses in the default build; in the live one the double refuses (or throws) before the stand-in
 # is asked. The same script for both, so that its own lines are the same.
 file(READ ${REFUSED} refused_script)
@@ -66,9 +51,8 @@ foreach(fault sethook-throws sethook-fails)
   compare(${fault})
 endforeach()
 if(failed)
-  message(FATAL_ERROR "the live-layout plugin's output differs from the default plugin's for: ${failed}\n"
+  message(FATAL_ERROR "the live-layout plugin's refusal differs from the default plugin's for: ${failed}\n"
                       "(each side in ${WORK_DIR}/NAME.default.out and NAME.live.out)")
 endif()
 
-list(LENGTH SCRIPTS count)
-message(STATUS "${count} scripts, traced, and the SDK's two hook refusals: the same output from both plugins")
+message(STATUS "the SDK's two hook refusals: the same output from both plugins")

@@ -1,6 +1,7 @@
-// Between the SDK double and the stand-in: the two declare the same global names in other shapes, so the
-// double reaches the stand-in only through this library, whose names are neither's. Game objects pass as
-// void*, game strings as their three words.
+// Between the SDK double and the stand-in: the two are built against headers that declare the same global names
+// in other shapes (the SDK's, compiled by clang in MSVC's mode; the contract's, by MinGW g++), so the double
+// reaches the stand-in only through this library, whose names are neither's and whose types are the standard
+// library's alone. Game objects pass as void*, game strings as their three words.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <spdlog/sinks/sink.h>
 
 #ifdef STANDIN_BRIDGE_BUILDING
 #define STANDIN_BRIDGE_API __declspec(dllexport)
@@ -33,13 +32,21 @@ struct Bits {
 
 STANDIN_BRIDGE_API Text FromNarrow(const char* narrow);
 STANDIN_BRIDGE_API Text FromWide(const char16_t* wide);
-STANDIN_BRIDGE_API Text ClassBlueprint(void* the_class);
+// The class's path as the game's UVictoryCore.ClassToStringReference gives it: the script's text for the class.
+STANDIN_BRIDGE_API std::u16string ClassReference(void* the_class);
 STANDIN_BRIDGE_API int32_t Strnicmp(const char16_t* a, const char16_t* b, uint64_t count);
+// A game function of the stand-in's, by the name the game gives it; an unknown name is refused there.
 STANDIN_BRIDGE_API void* Address(const char* name);
 STANDIN_BRIDGE_API void* FieldAddress(const void* object, const char* name);
 STANDIN_BRIDGE_API Bits BitsOf(const void* object, const char* name);
-STANDIN_BRIDGE_API std::vector<spdlog::sink_ptr>& LogSinks();
 STANDIN_BRIDGE_API std::string CurrentDir();
+
+// The host's log sinks, each held as an opaque handle; a line reaches one as its logger's name, its level (the
+// spdlog number, trace 0 to critical 5) and its text.
+STANDIN_BRIDGE_API std::vector<std::shared_ptr<void>> LogSinks();
+STANDIN_BRIDGE_API void Log(const std::shared_ptr<void>& sink, const std::string& logger, int level,
+                            const std::string& text);
+STANDIN_BRIDGE_API void Flush(const std::shared_ptr<void>& sink);
 
 // Each Get* asks the stand-in for its service, as the plugin's call would; what follows goes to that service.
 STANDIN_BRIDGE_API void GetHooks();
@@ -62,5 +69,8 @@ class Messenger {
 STANDIN_BRIDGE_API void GetApiUtils();
 // Empty when the stand-in gives no messenger.
 STANDIN_BRIDGE_API std::shared_ptr<Messenger> MessengerFor(const std::u16string& plugin_file);
+
+// What only a game asks, and this double cannot play: said on standard error, then abort.
+[[noreturn]] STANDIN_BRIDGE_API void Refuse(const std::string& what);
 
 }  // namespace standin_bridge

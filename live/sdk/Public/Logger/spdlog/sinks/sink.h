@@ -1,4 +1,0 @@
-// The SDK bundles spdlog here; the double hands on the build machine's copy.
-#pragma once
-
-#include_next <spdlog/sinks/sink.h>
