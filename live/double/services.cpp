@@ -137,14 +137,15 @@ class ApiUtils : public AsaApi::IApiUtils {
   }
 };
 
-// One of the host's sinks, in the SDK's spdlog: each line reaches the stand-in's sink as its logger, level and
-// text, which the stand-in's sink formats as the host does.
+// One of the host's sinks, in the SDK's spdlog: each line reaches the stand-in's sink as the plugin's logger
+// formatted it, and as its logger, level and text for a sink that formats lines itself.
 class BridgeSink : public spdlog::sinks::sink {
  public:
   explicit BridgeSink(std::shared_ptr<void> sink) : sink_(std::move(sink)) {}
   void log(const spdlog::details::log_msg& msg) override {
     standin_bridge::Log(sink_, msg.logger_name != nullptr ? *msg.logger_name : std::string(),
-                        static_cast<int>(msg.level), std::string(msg.raw.data(), msg.raw.size()));
+                        static_cast<int>(msg.level), std::string(msg.raw.data(), msg.raw.size()),
+                        std::string(msg.formatted.data(), msg.formatted.size()));
   }
   void flush() override { standin_bridge::Flush(sink_); }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "formatted_lines.h"
 #include "game.h"
 #include "host/contract/host_api.h"
 #include "standin.h"
@@ -73,11 +74,19 @@ std::vector<std::shared_ptr<void>> LogSinks() {
   }
   return handles;
 }
-void Log(const std::shared_ptr<void>& sink, const std::string& logger, int level, const std::string& text) {
+// A sink that takes the finished line gets it as the plugin's logger made it; any other formats the parts.
+void Log(const std::shared_ptr<void>& sink, const std::string& logger, int level, const std::string& text,
+         const std::string& formatted) {
   auto* target = static_cast<spdlog::sinks::sink*>(sink.get());
   const auto spdlog_level = static_cast<spdlog::level::level_enum>(level);
-  if (target->should_log(spdlog_level)) {
-    target->log(spdlog::details::log_msg(logger, spdlog_level, text));
+  if (!target->should_log(spdlog_level)) {
+    return;
+  }
+  const spdlog::details::log_msg msg(logger, spdlog_level, text);
+  if (auto* lines = dynamic_cast<standin::FormattedLines*>(target)) {
+    lines->FormattedLine(msg, formatted);
+  } else {
+    target->log(msg);
   }
 }
 void Flush(const std::shared_ptr<void>& sink) { static_cast<spdlog::sinks::sink*>(sink.get())->flush(); }

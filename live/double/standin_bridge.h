@@ -42,10 +42,10 @@ STANDIN_BRIDGE_API Bits BitsOf(const void* object, const char* name);
 STANDIN_BRIDGE_API std::string CurrentDir();
 
 // The host's log sinks, each held as an opaque handle; a line reaches one as its logger's name, its level (the
-// spdlog number, trace 0 to critical 5) and its text.
+// spdlog number, trace 0 to critical 5), its text, and the whole line as the plugin's logger formatted it.
 STANDIN_BRIDGE_API std::vector<std::shared_ptr<void>> LogSinks();
 STANDIN_BRIDGE_API void Log(const std::shared_ptr<void>& sink, const std::string& logger, int level,
-                            const std::string& text);
+                            const std::string& text, const std::string& formatted);
 STANDIN_BRIDGE_API void Flush(const std::shared_ptr<void>& sink);
 
 // Each Get* asks the stand-in for its service, as the plugin's call would; what follows goes to that service.

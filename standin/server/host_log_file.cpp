@@ -46,6 +46,11 @@ void HostLogFile::HostLine(const std::string& message) {
   sink_it_(spdlog::details::log_msg(kHostLogger, spdlog::level::info, message));
 }
 
+void HostLogFile::FormattedLine(const spdlog::details::log_msg& /*msg*/, const std::string& formatted) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  Write(formatted);
+}
+
 void HostLogFile::sink_it_(const spdlog::details::log_msg& msg) {
   spdlog::memory_buf_t buffer;
   format_->format(msg, buffer);

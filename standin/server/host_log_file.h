@@ -13,13 +13,17 @@
 #include <spdlog/formatter.h>
 #include <spdlog/sinks/base_sink.h>
 
-class HostLogFile : public spdlog::sinks::base_sink<std::mutex> {
+#include "formatted_lines.h"
+
+class HostLogFile : public spdlog::sinks::base_sink<std::mutex>, public standin::FormattedLines {
  public:
   // A new part is begun before a line would take the file past `rotate_at` bytes.
   HostLogFile(const std::filesystem::path& server_dir, std::size_t rotate_at);
 
   // A line of the host's own (its logger's name), as at a plugin's start.
   void HostLine(const std::string& message);
+  // A line as a logger of the SDK's spdlog formatted it, written as it comes, as the real host's sink does.
+  void FormattedLine(const spdlog::details::log_msg& msg, const std::string& formatted) override;
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override;

@@ -20,14 +20,26 @@ void WriteLine(const std::string& line) {
 
 bool StdoutWritten() { return stdout_ok && std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
 
-void StdoutSink::sink_it_(const spdlog::details::log_msg& msg) {
-  spdlog::memory_buf_t buffer;
-  formatter_->format(msg, buffer);
-  std::string line(buffer.data(), buffer.size());
+namespace {
+
+void WriteWithoutEnd(std::string line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
     line.pop_back();
   }
   WriteLine(line);
+}
+
+}  // namespace
+
+void StdoutSink::sink_it_(const spdlog::details::log_msg& msg) {
+  spdlog::memory_buf_t buffer;
+  formatter_->format(msg, buffer);
+  WriteWithoutEnd(std::string(buffer.data(), buffer.size()));
+}
+
+void StdoutSink::FormattedLine(const spdlog::details::log_msg& /*msg*/, const std::string& formatted) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  WriteWithoutEnd(formatted);
 }
 
 void StdoutSink::flush_() { std::fflush(stdout); }

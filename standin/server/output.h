@@ -7,17 +7,17 @@
 #include <spdlog/details/log_msg.h>
 #include <spdlog/sinks/base_sink.h>
 
+#include "formatted_lines.h"
+
 // One line and its end, flushed at once.
 void WriteLine(const std::string& line);
 // False once a write to standard output has failed.
 bool StdoutWritten();
 
 // The host's one shared sink: each line as its formatter makes it, on standard output.
-class StdoutSink : public spdlog::sinks::base_sink<std::mutex> {
+class StdoutSink : public spdlog::sinks::base_sink<std::mutex>, public standin::FormattedLines {
  public:
-  // The pattern of a plugin's lines in the host's log, until a plugin's logger sets its own (a logger of the SDK's
-  // spdlog formats its own lines and sets none here).
-  StdoutSink() { set_pattern("%D %R [%n][%l] %v"); }
+  void FormattedLine(const spdlog::details::log_msg& msg, const std::string& formatted) override;
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override;

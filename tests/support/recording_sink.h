@@ -8,7 +8,9 @@
 #include <spdlog/details/log_msg.h>
 #include <spdlog/sinks/base_sink.h>
 
-class RecordingSink : public spdlog::sinks::base_sink<std::mutex> {
+#include "formatted_lines.h"
+
+class RecordingSink : public spdlog::sinks::base_sink<std::mutex>, public standin::FormattedLines {
  public:
   struct Line {
     spdlog::level::level_enum level;
@@ -36,20 +38,27 @@ class RecordingSink : public spdlog::sinks::base_sink<std::mutex> {
     const std::lock_guard<std::mutex> lock(mutex_);
     return flushes_;
   }
+  void FormattedLine(const spdlog::details::log_msg& msg, const std::string& formatted) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Keep(msg, formatted);
+  }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
     spdlog::memory_buf_t buffer;
     formatter_->format(msg, buffer);
-    std::string formatted(buffer.data(), buffer.size());
+    Keep(msg, std::string(buffer.data(), buffer.size()));
+  }
+  void flush_() override { ++flushes_; }
+
+ private:
+  void Keep(const spdlog::details::log_msg& msg, std::string formatted) {
     while (!formatted.empty() && (formatted.back() == '\n' || formatted.back() == '\r')) {
       formatted.pop_back();
     }
     lines_.push_back(Line{msg.level, std::string(msg.payload.data(), msg.payload.size()), std::move(formatted)});
   }
-  void flush_() override { ++flushes_; }
 
- private:
   std::vector<Line> lines_;
   int flushes_ = 0;
 };
