@@ -10,13 +10,15 @@
 
 #include "catalogue.h"
 #include "item_index.h"
+#include "nearest_names.h"
 #include "tool_host.h"
 #include "word_pieces.h"
 
 void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
-                       const NearestNames& nearest, std::vector<Finding>& findings) {
+                       std::vector<Finding>& findings) {
   // The same text twice in a file (or a million times) is measured once.
   std::unordered_map<std::string, std::vector<std::string>> suggestions;
+  std::optional<NearestNames> nearest;
   for (const EntryMatches& entry : catalogue.entries) {
     const std::string counted(CountedEntry(entry.entry));
     if (counted.empty()) {
@@ -25,7 +27,10 @@ void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std:
     if (entry.items.empty()) {
       auto found = suggestions.find(counted);
       if (found == suggestions.end()) {
-        found = suggestions.emplace(counted, nearest.Of(counted)).first;
+        if (!nearest) {
+          nearest.emplace(items);
+        }
+        found = suggestions.emplace(counted, nearest->Of(counted)).first;
       }
       std::string message = "matches none of the " + std::to_string(items.size()) + " known items";
       for (std::size_t i = 0; i < found->second.size(); ++i) {

@@ -7,15 +7,15 @@
 
 #include "findings.h"
 #include "matches.h"
-#include "nearest_names.h"
 
 // A Blacklist or Whitelist entry that catches more known items than this is a finding.
 constexpr std::size_t kOverWideItems = 100;
 
 // Entries that match no known item (with the nearest class names), and
 // Blacklist or Whitelist entries that catch more than kOverWideItems.
+// The suggestions' index is built only when an entry needs one.
 void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
-                       const NearestNames& nearest, std::vector<Finding>& findings);
+                       std::vector<Finding>& findings);
 
 // A Whitelist or IgnoreList entry every one of whose known items the
 // Blacklist catches first: it never takes effect on them.

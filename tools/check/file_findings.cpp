@@ -5,7 +5,6 @@
 
 #include "catalogue_findings.h"
 #include "finding_lines.h"
-#include "nearest_names.h"
 
 // Everything the tool says about the file, from the plugin's one read of it.
 FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& items) {
@@ -39,7 +38,7 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
   }
   if (!items.empty()) {
     report.catalogue = MatchCatalogue(loaded.Judging(), items);
-    CatalogueFindings(report.catalogue, items, NearestNames(items), report.findings);
+    CatalogueFindings(report.catalogue, items, report.findings);
     ShadowedEntries(report.catalogue, items, report.findings);
   }
   VerifyFixes(report.catalogue, items, report.findings);

@@ -12,6 +12,23 @@ uint64_t Run(const std::u16string& text, std::size_t i) {
   return (uint64_t{text[i]} << 32) | (uint64_t{text[i + 1]} << 16) | text[i + 2];
 }
 
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char16_t UnitOf(char byte) { return static_cast<char16_t>(static_cast<unsigned char>(byte)); }
+char16_t UnitOf(char16_t unit) { return unit; }
+
+// An ASCII text's units are its bytes; any other is decoded as the plugin's host string would be.
+template <typename Each>
+void WithUnits(const std::string& text, Each&& each) {
+  if (IsAscii(text)) {
+    each(text);
+  } else {
+    each(hostkit::FromUtf8(text));
+  }
+}
+
 }  // namespace
 
 void ItemIndex::Holders::Add(uint32_t item) {
@@ -47,11 +64,16 @@ void ItemIndex::Holders::ForEach(Each&& each) const {
   }
 }
 
-ItemIndex::ItemIndex(const std::vector<std::string>& items) {
+std::u16string ItemIndex::Units(std::size_t item) const { return hostkit::FromUtf8((*items_)[item]); }
+
+ItemIndex::ItemIndex(const std::vector<std::string>& items) : items_(&items) {
+  std::u16string folded;
   for (std::size_t k = 0; k < items.size(); ++k) {
-    units_.push_back(hostkit::FromUtf8(items[k]));
-    std::u16string folded = units_.back();
-    std::transform(folded.begin(), folded.end(), folded.begin(), FoldAsciiLetter);
+    WithUnits(items[k], [&](const auto& units) {
+      folded.resize(units.size());
+      std::transform(units.begin(), units.end(), folded.begin(),
+                     [](auto unit) { return FoldAsciiLetter(UnitOf(unit)); });
+    });
     for (std::size_t i = 0; i + 2 < folded.size(); ++i) {
       with_run_[Run(folded, i)].Add(static_cast<uint32_t>(k));
     }
@@ -71,11 +93,17 @@ std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const
   // Each item folded as it is searched: a folded copy of every item would double the index.
   const auto same = [](char16_t unit, char16_t folded) { return FoldAsciiLetter(unit) == folded; };
   const auto holds = [&](std::size_t k) {
-    return wanted.empty() ||
-           std::search(units_[k].begin(), units_[k].end(), wanted.begin(), wanted.end(), same) != units_[k].end();
+    bool found = wanted.empty();
+    if (!found) {
+      WithUnits((*items_)[k], [&](const auto& units) {
+        found = std::search(units.begin(), units.end(), wanted.begin(), wanted.end(),
+                            [&](auto unit, char16_t folded) { return same(UnitOf(unit), folded); }) != units.end();
+      });
+    }
+    return found;
   };
   if (wanted.size() < 3) {
-    for (std::size_t k = 0; k < units_.size(); ++k) {
+    for (std::size_t k = 0; k < items_->size(); ++k) {
       if (holds(k)) {
         holding.push_back(k);
       }

@@ -12,6 +12,7 @@
 // entry up to its first NUL, one byte a unit.
 class ItemIndex {
  public:
+  // Over `items`, which outlive the index: it keeps no copy of their text.
   explicit ItemIndex(const std::vector<std::string>& items);
 
   // The items whose text holds the entry, in increasing order: exactly those
@@ -19,7 +20,8 @@ class ItemIndex {
   // that hold the entry's rarest three-letter run, each searched in full.
   std::vector<std::size_t> ItemsHolding(const std::string& entry) const;
 
-  const std::u16string& Units(std::size_t item) const { return units_[item]; }
+  // An item as the plugin sees it, made at each call.
+  std::u16string Units(std::size_t item) const;
 
  private:
   // The items that hold a run, in increasing order, each once.
@@ -31,6 +33,6 @@ class ItemIndex {
     template <typename Each>
     void ForEach(Each&& each) const;
   };
-  std::vector<std::u16string> units_;  // as the plugin sees them
+  const std::vector<std::string>* items_;
   std::unordered_map<uint64_t, Holders> with_run_;
 };

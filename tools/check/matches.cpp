@@ -38,7 +38,11 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
       out.entries.push_back({list.list, judged.positions.Of(list.list, i), entries[i], {}});
     }
   }
-  const ItemIndex index(items);
+  // Built only for a file with entries: a million items' runs are most of the memory of a run.
+  std::optional<ItemIndex> index;
+  if (!out.entries.empty()) {
+    index.emplace(items);
+  }
   // Per item, the first matching entry of each list, as a place in that list.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::array<std::size_t, std::size(kGrindLists)>> first_match(items.size());
@@ -53,8 +57,8 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
     const auto [earlier, first] = first_with_text.emplace(entry.entry, c);
     if (first) {
       // Each candidate's host string made as it is checked: a copy of every item's would double the catalogue.
-      for (const std::size_t k : index.ItemsHolding(entry.entry)) {
-        if (EntryMatchesPath(entry.entry, ToolHostString(index.Units(k)))) {
+      for (const std::size_t k : index->ItemsHolding(entry.entry)) {
+        if (EntryMatchesPath(entry.entry, ToolHostString(index->Units(k)))) {
           entry.items.push_back(k);
         }
       }
@@ -78,13 +82,21 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
   }
   // The likeliest meant first: the class name that is the entry, ends with it or holds it
   // as whole word pieces, then the shortest class names and paths.
+  // Class names only of the items some entry catches, each once.
+  constexpr uint32_t kNoName = UINT32_MAX;
+  std::vector<uint32_t> name_of(out.entries.empty() ? 0 : items.size(), kNoName);
   std::vector<std::string> class_names;
-  class_names.reserve(items.size());
-  for (const std::string& item : items) {
-    class_names.push_back(ClassName(item));
+  for (const EntryMatches& entry : out.entries) {
+    for (const std::size_t item : entry.items) {
+      if (name_of[item] == kNoName) {
+        name_of[item] = static_cast<uint32_t>(class_names.size());
+        class_names.push_back(ClassName(items[item]));
+      }
+    }
   }
+  // Each folded name refers to its class name: made once the names no longer move.
   std::vector<FoldedText> folded_names;
-  folded_names.reserve(items.size());
+  folded_names.reserve(class_names.size());
   for (const std::string& class_name : class_names) {
     folded_names.emplace_back(class_name);
   }
@@ -100,8 +112,8 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
     std::vector<std::tuple<int, std::size_t, std::size_t, std::size_t>> ranked;
     ranked.reserve(entry.items.size());
     for (const std::size_t item : entry.items) {
-      const std::string& class_name = class_names[item];
-      ranked.emplace_back(MatchRank(folded_names[item], folded_name), class_name.size(), items[item].size(), item);
+      const uint32_t n = name_of[item];
+      ranked.emplace_back(MatchRank(folded_names[n], folded_name), class_names[n].size(), items[item].size(), item);
     }
     std::sort(ranked.begin(), ranked.end());
     for (std::size_t i = 0; i < ranked.size(); ++i) {

@@ -2,6 +2,7 @@
 #include "nearest_names.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -21,6 +22,8 @@ std::size_t Pair(const std::string& text, std::size_t i) {
 }
 
 std::size_t EditLimit(std::size_t length) { return length <= 8 ? 1 : length <= 16 ? 2 : 3; }
+
+std::size_t PairBit(std::size_t pair) { return (pair * 0x9E3779B1U >> 16) & 255U; }
 
 }  // namespace
 
@@ -59,6 +62,15 @@ std::size_t SubstringDistance(const std::string& pattern, const std::string& tex
   return best + (pattern.size() - m);
 }
 
+NearestNames::PairBits NearestNames::BitsOf(const std::string& text, std::size_t length) {
+  PairBits bits;
+  for (std::size_t i = 0; i + 1 < length; ++i) {
+    const std::size_t bit = PairBit(Pair(text, i));
+    bits.words[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+  return bits;
+}
+
 NearestNames::NearestNames(const std::vector<std::string>& items) : with_pair_(std::size_t{1} << 16) {
   std::set<std::string> unique;
   for (const std::string& item : items) {
@@ -68,6 +80,7 @@ NearestNames::NearestNames(const std::vector<std::string>& items) : with_pair_(s
   counts_.assign(names_.size(), 0);
   for (std::size_t n = 0; n < names_.size(); ++n) {
     const std::string& name = names_[n];
+    name_bits_.push_back(BitsOf(name, name.size()));
     for (std::size_t i = 0; i + 1 < name.size(); ++i) {
       std::vector<uint32_t>& holders = with_pair_[Pair(name, i)];
       if (holders.empty() || holders.back() != n) {
@@ -140,10 +153,25 @@ std::vector<std::string> NearestNames::Of(const std::string& entry) const {
       }
     }
   }
+  // Then by every pair, as bits: an edit loses at most two of the pattern's pairs, so at most two of their bits,
+  // and a close name holds all but 2 * limit of them (a pair of the name's own may set a bit too, which only lets
+  // more through).
+  const PairBits wanted = BitsOf(counted, m);
+  int wanted_count = 0;
+  for (const uint64_t word : wanted.words) {
+    wanted_count += std::popcount(word);
+  }
+  const int bits_needed = wanted_count - 2 * static_cast<int>(limit);
   std::vector<uint32_t> candidates;
   for (const uint32_t n : touched) {
     if (counts_[n] >= needed) {
-      candidates.push_back(n);
+      int held = 0;
+      for (std::size_t w = 0; w < 4; ++w) {
+        held += std::popcount(wanted.words[w] & name_bits_[n].words[w]);
+      }
+      if (held >= bits_needed) {
+        candidates.push_back(n);
+      }
     }
     counts_[n] = 0;
   }

@@ -26,7 +26,14 @@ class NearestNames {
  private:
   std::vector<std::string> Nearest(const std::string& counted, const std::vector<uint32_t>& candidates) const;
 
+  // The letter pairs (case folded) a text holds, each hashed to one of 256 bits.
+  struct PairBits {
+    uint64_t words[4] = {};
+  };
+  static PairBits BitsOf(const std::string& text, std::size_t length);
+
   std::vector<std::string> names_;
+  std::vector<PairBits> name_bits_;
   std::vector<std::vector<uint32_t>> with_pair_;  // letter pair (case folded) -> names holding it
   mutable std::vector<uint16_t> counts_;
 };

@@ -29,9 +29,9 @@ struct Verdict {
   std::optional<GrindList> list;  // none when no entry decided it
   std::size_t index = 0;          // the deciding entry's position in the file
   std::string entry;
-  std::string reason;
-  std::string warning;  // set when the text given is no path a live server sends
-  std::string note;     // how the path was taken from the text given
+  const char* reason = "";  // the rule's own words: static text, not a copy a verdict
+  std::string warning;      // set when the text given is no path a live server sends
+  std::string note;         // how the path was taken from the text given
   bool load_fails = false;
 };
 
