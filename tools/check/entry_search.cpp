@@ -33,12 +33,10 @@ EntrySearch::EntrySearch(const std::vector<std::string>& entries) : entries_(ent
     bits <<= 1;
   }
   filter_.assign(bits / 64, 0);
-  filter_mask_ = bits - 1;
+  filter_words_mask_ = bits / 64 - 1;
   for (const Key& key : keys_) {
-    for (int k = 0; k < kFilterBits; ++k) {
-      const std::size_t bit = FilterBit(key.length, key.hash, k);
-      filter_[bit / 64] |= uint64_t{1} << (bit % 64);
-    }
+    const FilterPlace place = PlaceOf(key.length, key.hash);
+    filter_[place.word] |= place.bits;
   }
   std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
     return std::tie(a.length, a.hash, a.index) < std::tie(b.length, b.hash, b.index);

@@ -47,24 +47,23 @@ class EntrySearch {
   std::vector<std::size_t> lengths_;  // every length of an entry, each once, shortest first
   std::vector<uint64_t> top_powers_;  // per length L: kBase^(L-1), to roll a unit out
   // A Bloom filter of every entry's (length, hash): three bits an entry in about sixteen, so that a window that
-  // holds no entry is passed without a search of the keys but for one in two hundred (one bit in eight let one in
-  // nine through, each a binary search of every key: most of the time of a file of a million entries).
+  // holds no entry is passed without a search of the keys but for one in a hundred or two (one bit in eight let
+  // one in nine through, each a binary search of every key). The three bits share one word, so a window costs one
+  // read of memory, not three: a file of a million entries tries some thousand million windows.
   std::vector<uint64_t> filter_;
-  uint64_t filter_mask_ = 0;
-  static constexpr int kFilterBits = 3;
-  // The k-th of the filter's bits for a (length, hash), below the filter's size (a size_t: the mask keeps them).
-  std::size_t FilterBit(std::size_t length, uint64_t hash, int k) const {
+  std::size_t filter_words_mask_ = 0;
+  struct FilterPlace {
+    std::size_t word;
+    uint64_t bits;
+  };
+  FilterPlace PlaceOf(std::size_t length, uint64_t hash) const {
     const uint64_t mixed = (hash ^ (uint64_t{length} * 0x9E3779B97F4A7C15ULL)) * 0xD6E8FEB86659FD93ULL;
-    const uint64_t step = (mixed >> 32 | 1) * 0xBF58476D1CE4E5B9ULL;
-    return static_cast<std::size_t>(((mixed >> 20) + static_cast<uint64_t>(k) * step) & filter_mask_);
+    const uint64_t bits =
+        uint64_t{1} << (mixed & 63) | uint64_t{1} << (mixed >> 6 & 63) | uint64_t{1} << (mixed >> 12 & 63);
+    return {static_cast<std::size_t>(mixed >> 24) & filter_words_mask_, bits};
   }
   bool MayHold(std::size_t length, uint64_t hash) const {
-    for (int k = 0; k < kFilterBits; ++k) {
-      const std::size_t bit = FilterBit(length, hash, k);
-      if ((filter_[bit / 64] >> (bit % 64) & 1) == 0) {
-        return false;
-      }
-    }
-    return true;
+    const FilterPlace place = PlaceOf(length, hash);
+    return (filter_[place.word] & place.bits) == place.bits;
   }
 };
