@@ -11,30 +11,43 @@
 #include "catalogue.h"
 #include "item_index.h"
 #include "nearest_names.h"
+#include "on_threads.h"
+#include "program.h"
 #include "tool_host.h"
 #include "word_pieces.h"
 
 void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
                        std::vector<Finding>& findings) {
-  // The same text twice in a file (or a million times) is measured once.
-  std::unordered_map<std::string, std::vector<std::string>> suggestions;
-  std::optional<NearestNames> nearest;
+  // The same text twice in a file (or a million times) is measured once, and the texts shared out over the
+  // threads.
+  std::unordered_map<std::string_view, std::size_t> text_of;
+  std::vector<std::string_view> texts;
   for (const EntryMatches& entry : catalogue.entries) {
-    const std::string counted(CountedEntry(entry.entry));
+    const std::string_view counted = CountedEntry(entry.entry);
+    if (!counted.empty() && entry.items.empty() && text_of.emplace(counted, texts.size()).second) {
+      texts.push_back(counted);
+    }
+  }
+  std::vector<std::vector<std::string>> suggestions(texts.size());
+  if (!texts.empty()) {
+    const NearestNames nearest(items);
+    InParts(texts.size(), WorkerThreads(), [&](std::size_t begin, std::size_t end) {
+      NearestNames::Counts counts(nearest);
+      for (std::size_t t = begin; t < end; ++t) {
+        suggestions[t] = nearest.Of(std::string(texts[t]), counts);
+      }
+    });
+  }
+  for (const EntryMatches& entry : catalogue.entries) {
+    const std::string_view counted = CountedEntry(entry.entry);
     if (counted.empty()) {
       continue;
     }
     if (entry.items.empty()) {
-      auto found = suggestions.find(counted);
-      if (found == suggestions.end()) {
-        if (!nearest) {
-          nearest.emplace(items);
-        }
-        found = suggestions.emplace(counted, nearest->Of(counted)).first;
-      }
+      const std::vector<std::string>& nearest = suggestions[text_of.at(counted)];
       std::string message = "matches none of the " + std::to_string(items.size()) + " known items";
-      for (std::size_t i = 0; i < found->second.size(); ++i) {
-        message += (i == 0 ? "; nearest known: " : ", ") + found->second[i];
+      for (std::size_t i = 0; i < nearest.size(); ++i) {
+        message += (i == 0 ? "; nearest known: " : ", ") + nearest[i];
       }
       findings.push_back({"no-match", GrindListKey(entry.list), entry.index, message});
       findings.back().advice = Advice::ModItems;

@@ -13,6 +13,8 @@
 #include "grinding/grind_rules.h"
 #include "host_form.h"
 #include "host_text.h"
+#include "on_threads.h"
+#include "program.h"
 #include "settings/settings_loader.h"
 #include "tool_host.h"
 #include "verdict.h"
@@ -326,28 +328,39 @@ void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positi
       continue;
     }
     const EntrySearch search(entries);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const std::string_view counted = CountedEntry(entries[i]);
-      if (counted.empty()) {
-        continue;
-      }
-      const std::u16string units = Widened(entries[i]);
-      for (const std::size_t j : search.EntriesIn(units)) {
-        const std::string_view part = CountedEntry(entries[j]);
-        if (!EntryMatchesPath(entries[j], ToolHostString(units))) {
-          continue;  // the fast filter's hit, not confirmed by the plugin's matcher
-        }
-        // The same text is a repeated entry, an empty one matches everything: both have findings of their own.
-        // Two that differ only in case hold each other: the later one is the one that changes nothing.
-        if (j == i || part.empty() || entries[j] == entries[i] || (part.size() == counted.size() && j > i)) {
+    // Per entry, the first of its list it holds: each entry on its own, so a million of them are shared out over
+    // the threads, and the findings then made in the entries' order.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> held(entries.size(), kNone);
+    InParts(entries.size(), WorkerThreads(), [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        const std::string_view counted = CountedEntry(entries[i]);
+        if (counted.empty()) {
           continue;
         }
+        const std::u16string units = Widened(entries[i]);
+        for (const std::size_t j : search.EntriesIn(units)) {
+          const std::string_view part = CountedEntry(entries[j]);
+          if (!EntryMatchesPath(entries[j], ToolHostString(units))) {
+            continue;  // the fast filter's hit, not confirmed by the plugin's matcher
+          }
+          // The same text is a repeated entry, an empty one matches everything: both have findings of their own.
+          // Two that differ only in case hold each other: the later one is the one that changes nothing.
+          if (j == i || part.empty() || entries[j] == entries[i] || (part.size() == counted.size() && j > i)) {
+            continue;
+          }
+          held[i] = j;
+          break;
+        }
+      }
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (const std::size_t j = held[i]; j != kNone) {
         findings.push_back({"redundant-entry", list.key, positions.Of(list.list, i),
                             "holds " + std::string(list.key) + "[" + std::to_string(positions.Of(list.list, j)) + "] " +
                                 Quoted(entries[j]) +
                                 " as a part: every path it matches, that entry matches "
                                 "too, so it changes nothing"});
-        break;
       }
     }
   }

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <tuple>
 
 #include "log_line.h"
+#include "on_threads.h"
 
 namespace {
 
@@ -67,42 +65,6 @@ std::vector<std::string_view> Pieces(std::string_view text, unsigned threads, st
 }
 
 }  // namespace
-
-template <typename Work>
-void LogScanner::OnThreads(std::size_t count, Work&& work) {
-  std::vector<std::exception_ptr> failed(count);
-  const auto guarded = [&](std::size_t i) {
-    try {
-      work(i);
-    } catch (...) {
-      failed[i] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> workers;
-  std::size_t here_from = count;
-  for (std::size_t i = 1; i < count; ++i) {
-    try {
-      workers.emplace_back(guarded, i);
-    } catch (const std::system_error&) {
-      here_from = i;  // no more threads to be had: the rest on this one
-      break;
-    }
-  }
-  if (count > 0) {
-    guarded(0);
-  }
-  for (std::size_t i = here_from; i < count; ++i) {
-    guarded(i);
-  }
-  for (std::thread& worker : workers) {
-    worker.join();
-  }
-  for (const std::exception_ptr& failure : failed) {
-    if (failure) {
-      std::rethrow_exception(failure);
-    }
-  }
-}
 
 LogScanner::Block LogScanner::Scan(std::string_view text) {
   const std::vector<std::string_view> pieces = Pieces(text, threads_, least_);

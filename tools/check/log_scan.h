@@ -71,7 +71,4 @@ class LogScanner {
   std::size_t least_;
   uint64_t blocks_ = 0;
   std::vector<Tally> tallies_;  // one a part's place in a block
-
-  template <typename Work>
-  void OnThreads(std::size_t count, Work&& work);
 };

@@ -124,7 +124,7 @@ std::vector<std::string> NearestNames::OfEveryName(const std::string& entry) con
 // over the R rarest pairs, the other m - 1 - R taken as held by every name, a
 // close name still holds R - 2k of those: a bound as safe, at a fraction of the
 // work. Only the first 64 characters are measured, so only those count here.
-std::vector<std::string> NearestNames::Of(const std::string& entry) const {
+std::vector<std::string> NearestNames::Of(const std::string& entry, std::vector<uint16_t>& counts) const {
   const std::string counted(CountedEntry(entry));
   if (counted.size() < 4) {
     return {};
@@ -148,7 +148,7 @@ std::vector<std::string> NearestNames::Of(const std::string& entry) const {
   std::vector<uint32_t> touched;
   for (std::size_t i = 0; i < rarest; ++i) {
     for (const uint32_t n : with_pair_[pairs[i]]) {
-      if (counts_[n]++ == 0) {
+      if (counts[n]++ == 0) {
         touched.push_back(n);
       }
     }
@@ -164,7 +164,7 @@ std::vector<std::string> NearestNames::Of(const std::string& entry) const {
   const int bits_needed = wanted_count - 2 * static_cast<int>(limit);
   std::vector<uint32_t> candidates;
   for (const uint32_t n : touched) {
-    if (counts_[n] >= needed) {
+    if (counts[n] >= needed) {
       int held = 0;
       for (std::size_t w = 0; w < 4; ++w) {
         held += std::popcount(wanted.words[w] & name_bits_[n].words[w]);
@@ -173,7 +173,7 @@ std::vector<std::string> NearestNames::Of(const std::string& entry) const {
         candidates.push_back(n);
       }
     }
-    counts_[n] = 0;
+    counts[n] = 0;
   }
   std::sort(candidates.begin(), candidates.end());
   return Nearest(counted, candidates);
