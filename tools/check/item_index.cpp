@@ -19,16 +19,6 @@ bool IsAscii(const std::string& text) {
 char16_t UnitOf(char byte) { return static_cast<char16_t>(static_cast<unsigned char>(byte)); }
 char16_t UnitOf(char16_t unit) { return unit; }
 
-// An ASCII text's units are its bytes; any other is decoded as the plugin's host string would be.
-template <typename Each>
-void WithUnits(const std::string& text, Each&& each) {
-  if (IsAscii(text)) {
-    each(text);
-  } else {
-    each(hostkit::FromUtf8(text));
-  }
-}
-
 }  // namespace
 
 void ItemIndex::Holders::Add(uint32_t item) {
@@ -64,12 +54,33 @@ void ItemIndex::Holders::ForEach(Each&& each) const {
   }
 }
 
-std::u16string ItemIndex::Units(std::size_t item) const { return hostkit::FromUtf8((*items_)[item]); }
+// An ASCII item's units are its bytes; any other is decoded as the plugin's host string would be.
+template <typename Each>
+void ItemIndex::WithUnits(std::size_t item, Each&& each) const {
+  if (ascii_[item]) {
+    each((*items_)[item]);
+  } else {
+    each(hostkit::FromUtf8((*items_)[item]));
+  }
+}
+
+std::u16string ItemIndex::Units(std::size_t item) const {
+  std::u16string units;
+  WithUnits(item, [&](const auto& text) {
+    units.resize(text.size());
+    std::transform(text.begin(), text.end(), units.begin(), [](auto unit) { return UnitOf(unit); });
+  });
+  return units;
+}
 
 ItemIndex::ItemIndex(const std::vector<std::string>& items) : items_(&items) {
+  ascii_.reserve(items.size());
+  for (const std::string& item : items) {
+    ascii_.push_back(IsAscii(item));
+  }
   std::u16string folded;
   for (std::size_t k = 0; k < items.size(); ++k) {
-    WithUnits(items[k], [&](const auto& units) {
+    WithUnits(k, [&](const auto& units) {
       folded.resize(units.size());
       std::transform(units.begin(), units.end(), folded.begin(),
                      [](auto unit) { return FoldAsciiLetter(UnitOf(unit)); });
@@ -95,7 +106,7 @@ std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const
   const auto holds = [&](std::size_t k) {
     bool found = wanted.empty();
     if (!found) {
-      WithUnits((*items_)[k], [&](const auto& units) {
+      WithUnits(k, [&](const auto& units) {
         found = std::search(units.begin(), units.end(), wanted.begin(), wanted.end(),
                             [&](auto unit, char16_t folded) { return same(UnitOf(unit), folded); }) != units.end();
       });

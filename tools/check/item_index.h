@@ -34,5 +34,8 @@ class ItemIndex {
     void ForEach(Each&& each) const;
   };
   const std::vector<std::string>* items_;
+  std::vector<bool> ascii_;  // per item: its units are its bytes
+  template <typename Each>
+  void WithUnits(std::size_t item, Each&& each) const;
   std::unordered_map<uint64_t, Holders> with_run_;
 };
