@@ -81,6 +81,32 @@ TEST_F(StandinDeathTest, BadFreesAreRecordedAsViolations) {
   standin::Reset();  // this test made the violations on purpose
 }
 
+// The engine's strings grow by Realloc: the bytes kept up to the smaller size, the old block freed, a null block a
+// new one, a size of 0 a Free, and a block that is not live refused. Malloc's null fault leaves it alone.
+TEST_F(StandinDeathTest, ReallocKeepsTheBytesAndRefusesABlockNotLive) {
+  using ReallocFn = void* (*)(void*, uint64_t, uint32_t);
+  const auto realloc_fn = GetGameFunction<ReallocFn>("FMemory.Realloc(void*,unsigned__int64,unsignedint)");
+  standin::SetFault(standin::Fault::MallocNull, true);
+  auto* block = static_cast<char*>(realloc_fn(nullptr, 4, 0));
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, "abcd", 4);
+  auto* grown = static_cast<char*>(realloc_fn(block, 8, 0));
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(std::string(grown, 4), "abcd");
+  auto* shrunk = static_cast<char*>(realloc_fn(grown, 2, 0));
+  EXPECT_EQ(std::string(shrunk, 2), "ab");
+  EXPECT_EQ(standin::LiveBlocks(), 1U);  // each old block freed
+  EXPECT_EQ(realloc_fn(shrunk, 0, 0), nullptr);
+  EXPECT_EQ(standin::LiveBlocks(), 0U);
+  EXPECT_EQ(standin::AllocatorReport(), "");
+  char not_a_block[8];
+  EXPECT_EQ(realloc_fn(not_a_block, 8, 0), nullptr);
+  const std::vector<std::string> violations = standin::Violations();
+  ASSERT_EQ(violations.size(), 1U);
+  EXPECT_NE(violations[0].find("FMemory.Realloc of a block that is not live"), std::string::npos);
+  standin::Reset();  // the violation was made on purpose
+}
+
 TEST_F(StandinDeathTest, StringsCountTheirTerminatorAndEmptyHasNoBuffer) {
   const FString empty("");
   EXPECT_EQ(empty.data, nullptr);
