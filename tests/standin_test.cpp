@@ -1,4 +1,5 @@
 // The stand-in host refuses what a real host or game would crash on, loudly.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -89,7 +90,7 @@ TEST_F(StandinDeathTest, ReallocKeepsTheBytesAndRefusesABlockNotLive) {
   standin::SetFault(standin::Fault::MallocNull, true);
   auto* block = static_cast<char*>(realloc_fn(nullptr, 4, 0));
   ASSERT_NE(block, nullptr);
-  std::memcpy(block, "abcd", 4);
+  std::copy_n("abcd", 4, block);
   auto* grown = static_cast<char*>(realloc_fn(block, 8, 0));
   ASSERT_NE(grown, nullptr);
   EXPECT_EQ(std::string(grown, 4), "abcd");
