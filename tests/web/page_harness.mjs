@@ -65,10 +65,13 @@ export async function fill(tab, id, text) {
   await tab.$eval(`#${id}`, (area, value) => { area.value = value; area.dispatchEvent(new Event('input')); }, text);
 }
 
-// Check pressed; the status the check ends with.
-export async function check(tab, { timeout = 120000 } = {}) {
+// Check pressed, and at once back; `check` waits for the status the check ends with.
+export async function press(tab) {
   await tab.evaluate(() => { window.qorvelle.lastCheck = null; });
   await tab.click('#check');
+}
+export async function check(tab, { timeout = 120000 } = {}) {
+  await press(tab);
   return waitUntilChecked(tab, timeout);
 }
 export async function waitUntilChecked(tab, timeout = 120000) {
@@ -86,16 +89,44 @@ export function fileOf(bytes, name = 'server config.json') {
   fs.writeFileSync(file, bytes);
   return file;
 }
-// Reads as a slow disk gives them: each takes 300 ms and a second more for every 10 MB, so that a Check pressed at
-// once meets a read under way, and of two picks the first, bigger, read ends last.
-export async function slowReads(tab) {
+// Reads of picked files held until the test lets each go, by the file's name: a slow disk whose reads end in the
+// order the test chooses. `releaseRead` waits for that read to be asked, and returns once the page has had its bytes.
+export async function holdReads(tab) {
   await tab.evaluate(() => {
     const read = Blob.prototype.arrayBuffer;
+    window.heldReads = [];
     Blob.prototype.arrayBuffer = function () {
-      const delay = 300 + this.size / 10000;
-      return read.call(this).then((buffer) => new Promise((resolve) => setTimeout(() => resolve(buffer), delay)));
+      return new Promise((resolve, reject) => {
+        window.heldReads.push({ name: this.name, go: () => read.call(this).then(resolve, reject) });
+      });
     };
   });
+}
+export async function releaseRead(tab, name) {
+  await tab.waitForFunction((n) => window.heldReads.some((r) => r.name === n), {}, name);
+  await tab.evaluate(async (n) => {
+    const [held] = window.heldReads.splice(window.heldReads.findIndex((r) => r.name === n), 1);
+    await held.go();
+    await new Promise((resolve) => setTimeout(resolve, 0));  // the page's own handlers of the bytes run first
+  }, name);
+}
+// Runs held in every worker the page has now: a check as long as the test wants, whatever the machine. A worker
+// started later (after a cancel) runs as usual. `heldRuns` counts the runs asked of them so far.
+export async function holdRuns(tab) {
+  const workers = tab.workers();
+  if (!workers.length) throw new Error('the page has no worker to hold');
+  for (const worker of workers) {
+    await worker.evaluate(() => {
+      self.heldRuns = [];
+      self.onmessage = (event) => { self.heldRuns.push(event); };
+    });
+  }
+  return workers;
+}
+export async function heldRuns(workers) {
+  let count = 0;
+  for (const worker of workers) count += await worker.evaluate(() => self.heldRuns.length);
+  return count;
 }
 export async function pick(tab, file, input = '#config-file') {
   await (await tab.$(input)).uploadFile(file);

@@ -8,7 +8,7 @@ import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
   catalogue, check, close, screenshots, comparable, drop, fileOf, fill, launch, nativeJson, nativeRun, pick, requests, screenshot,
-  shown, slowReads, waitUntilChecked, withPage, work,
+  shown, holdReads, holdRuns, heldRuns, press, releaseRead, waitUntilChecked, withPage, work,
 } from './page_harness.mjs';
 
 const require = createRequire(import.meta.url);
@@ -89,14 +89,14 @@ test('a check as a person meets it: paste, press Check, read the answer', () => 
   await screenshot(tab, 'page-after-check.png');
 
   // An entry opened lists every item it catches: the check's JSON names only the best three.
-  const opened = await tab.evaluate(async () => {
+  await tab.evaluate(() => {
     const row = Array.from(document.querySelectorAll('#result tr.entry')).find((r) => r.querySelector('details'));
+    row.classList.add('opened-by-test');
     row.querySelector('details summary').click();
-    for (let turn = 0; turn < 400 && !row.querySelector('details ul.paths'); turn++) {
-      await new Promise((resolve) => setTimeout(resolve, 25));
-    }
-    return { count: Number(row.querySelector('td.count').textContent), listed: row.querySelectorAll('details li').length };
   });
+  await tab.waitForSelector('#result tr.entry.opened-by-test details ul.paths');
+  const opened = await tab.$eval('#result tr.entry.opened-by-test', (row) => (
+    { count: Number(row.querySelector('td.count').textContent), listed: row.querySelectorAll('details li').length }));
   assert.ok(opened.count > 3, JSON.stringify(opened));
   assert.equal(opened.listed, opened.count);
 }));
@@ -280,28 +280,34 @@ test('long lists: a hundred rows drawn at a time, and the filter over all of the
 
 test('one answer, for the file picked last', async (t) => {
   const small = fileOf(Buffer.from(element), 'small.json');
-  const large = fileOf(Buffer.concat([Buffer.from(typos), Buffer.alloc(30 * 1024 * 1024, 0x20)]), 'large.json');
+  const first = fileOf(Buffer.from(typos), 'first.json');
   const answerIs = async (tab, name, bytes) => {
     const answer = await tab.evaluate(() => window.qorvelle.lastCheck);
     assert.equal(answer.argv[1], name);
     assert.equal(answer.stdout, nativeRun(['--config', name, '--json', '--report'], { [name]: bytes }).stdout);
   };
   await t.test('two picks in a row, then Check at once: the later pick', () => withPage(async (tab) => {
-    await slowReads(tab);
-    await pick(tab, large);
+    await holdReads(tab);
+    await pick(tab, first);
     await pick(tab, small);
-    assert.equal(await check(tab), 'Checked.');
+    await press(tab);
+    await releaseRead(tab, 'small.json');
+    assert.equal(await waitUntilChecked(tab), 'Checked.');
     await answerIs(tab, 'small.json', fs.readFileSync(small));
-    // And once the first pick's slower read is over, the page still holds the later pick, its answer unchanged.
-    await new Promise((resolve) => setTimeout(resolve, 4000));
+    // The first pick's read ends last: the page still holds the later pick, its answer unchanged.
+    await releaseRead(tab, 'first.json');
     assert.match(await tab.$eval('#config-picked', (p) => p.textContent), /^Picked: small\.json /);
     assert.equal(await tab.$('#result .stale-note'), null);
+    await answerIs(tab, 'small.json', fs.readFileSync(small));
   }));
   await t.test('a pick, then Check at once: the pick, not the box before it', () => withPage(async (tab) => {
-    await slowReads(tab);
+    await holdReads(tab);
     await fill(tab, 'config', typos);
     await pick(tab, small);
-    assert.equal(await check(tab), 'Checked.');
+    await press(tab);
+    assert.match(await tab.$eval('#status', (s) => s.textContent), /^Checking/);
+    await releaseRead(tab, 'small.json');
+    assert.equal(await waitUntilChecked(tab), 'Checked.');
     await answerIs(tab, 'small.json', fs.readFileSync(small));
   }));
   await t.test('the pick\'s note says nothing was checked yet', () => withPage(async (tab) => {
@@ -311,11 +317,16 @@ test('one answer, for the file picked last', async (t) => {
     assert.doesNotMatch(picked, /Checked/);
     assert.equal(await tab.$eval('#result', (r) => r.textContent), '');
   }));
-  await t.test('a file picked while a long check runs: the long check\'s answer is dropped', () => withPage(async (tab) => {
-    await fill(tab, 'config', unmatched(60000));
+  // A check is long because the test holds its run in the worker, never because of its size or the machine.
+  const longCheck = async (tab) => {
+    const workers = await holdRuns(tab);
+    await fill(tab, 'config', element);
     await tab.click('#check');
-    await tab.waitForFunction(() => /^Checking\.\.\. [1-9]/.test(document.querySelector('#status').textContent),
-                              { timeout: 60000 });
+    while (await heldRuns(workers) === 0) { /* the check's run on its way to the worker */ }
+    await tab.waitForFunction(() => /^Checking\.\.\. [1-9]/.test(document.querySelector('#status').textContent));
+  };
+  await t.test('a file picked while a long check runs: the long check\'s answer is dropped', () => withPage(async (tab) => {
+    await longCheck(tab);
     await pick(tab, small);
     const status = await waitUntilChecked(tab);
     assert.match(status, /^The files changed while they were checked/);
@@ -332,12 +343,10 @@ test('one answer, for the file picked last', async (t) => {
   }));
   await t.test('a long check: the page counts on, Cancel stops it, the next check runs', () => withPage(async (tab) => {
     assert.ok(await tab.evaluate(() => window.qorvelle.inWorker()));
-    await fill(tab, 'config', unmatched(60000));
-    await tab.click('#check');
-    await tab.waitForFunction(() => /^Checking\.\.\. [1-9]/.test(document.querySelector('#status').textContent),
-                              { timeout: 60000 });
+    await longCheck(tab);
     await tab.click('#cancel');
     assert.equal(await waitUntilChecked(tab), 'Cancelled.');
+    assert.equal(await tab.$('#result .verdict'), null);
     await fill(tab, 'config', element);
     assert.equal(await check(tab), 'Checked.');
     assert.match((await shown(tab)).plain, /^The plugin loads this file\./);
