@@ -24,9 +24,19 @@
 namespace candidate_scan {
 
 // Index of the lowest set bit of a non-zero word: one instruction before every host comparison.
+// std::countr_zero must answer for zero too, a test and a move more on a processor without TZCNT; the builtin need
+// not, and the word is never zero.
 template <typename Word>
 inline int32_t LowestBit(Word word) {
+#if defined(__GNUC__) || defined(__clang__)
+  if constexpr (sizeof(Word) == 8) {
+    return __builtin_ctzll(word);
+  } else {
+    return __builtin_ctz(word);
+  }
+#else
   return static_cast<int32_t>(std::countr_zero(word));
+#endif
 }
 
 // The units of text[0..length) before its first zero, all of them when none is
@@ -79,14 +89,17 @@ inline Width FastestWidth() { return CpuHasAvx2() ? Width::kAvx2 : Width::kBasel
 // its lower-case letter when `first` is a capital: only 'a'-'z' fold. For a
 // capital, setting a unit's 0x20 bit gives that lower-case letter from exactly
 // those two units; any other `first` is compared as it is.
+// Whole words, and the vectors made from two units a word: a unit kept in half a word went through memory and came
+// back as a whole one, a stalled load each call.
 struct FirstUnitTest {
-  int16_t bit;     // set in each unit
-  int16_t target;  // then compared with
+  uint32_t bit;     // set in each unit
+  uint32_t target;  // then compared with
 };
 inline FirstUnitTest TestFor(char16_t first) {
   const bool letter = first >= u'A' && first <= u'Z';
-  return {static_cast<int16_t>(letter ? 0x20 : 0), static_cast<int16_t>(letter ? first + 32 : first)};
+  return {letter ? 0x20U : 0U, letter ? first + 32U : first};
 }
+inline int32_t TwoUnits(uint32_t unit) { return static_cast<int32_t>(unit * 0x10001U); }
 
 // Visits the set bits of `mask` as positions from `at`, `1 << shift` bits a
 // unit, lowest first; true when a visit returned true.
@@ -114,9 +127,10 @@ QORVELLE_TARGET_AVX2 inline uint32_t Mask32(const char16_t* units, __m256i bit, 
 // The whole scan of a path of 32 start positions or more. `visit` is a copy so that what it holds stays in registers
 // across the host's calls.
 template <typename Visit>
-QORVELLE_TARGET_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, FirstUnitTest test, Visit visit) {
-  const __m256i bit = _mm256_set1_epi16(test.bit);
-  const __m256i target = _mm256_set1_epi16(test.target);
+QORVELLE_TARGET_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, char16_t first, Visit visit) {
+  const FirstUnitTest test = TestFor(first);
+  const __m256i bit = _mm256_set1_epi32(TwoUnits(test.bit));
+  const __m256i target = _mm256_set1_epi32(TwoUnits(test.target));
   int32_t i = 0;
   // Sixty-four units a round: on real paths nearly every round has a
   // candidate, so that the branch on it is predicted.
@@ -146,7 +160,7 @@ QORVELLE_TARGET_AVX2 bool Avx2Scan(const char16_t* path, int32_t last, FirstUnit
 template <typename Visit>
 bool PlainScan(const char16_t* path, int32_t from, int32_t last, FirstUnitTest test, Visit& visit) {
   for (int32_t i = from; i <= last; ++i) {
-    if (static_cast<int16_t>(path[i] | test.bit) == test.target && visit(i)) {
+    if ((uint32_t{path[i]} | test.bit) == test.target && visit(i)) {
       return true;
     }
   }
@@ -156,10 +170,11 @@ bool PlainScan(const char16_t* path, int32_t from, int32_t last, FirstUnitTest t
 #ifdef QORVELLE_HAVE_SSE2_SCAN
 // The baseline x86-64 scan, sixteen units a round, then eight, then what is left unit by unit.
 template <typename Visit>
-bool Sse2Scan(const char16_t* path, int32_t last, FirstUnitTest test, Visit& visit) {
+bool Sse2Scan(const char16_t* path, int32_t last, char16_t first, Visit& visit) {
+  const FirstUnitTest test = TestFor(first);
   int32_t i = 0;
-  const __m128i bit = _mm_set1_epi16(test.bit);
-  const __m128i target = _mm_set1_epi16(test.target);
+  const __m128i bit = _mm_set1_epi32(TwoUnits(test.bit));
+  const __m128i target = _mm_set1_epi32(TwoUnits(test.target));
   const auto hits = [&](int32_t at) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path + at));
     return _mm_cmpeq_epi16(_mm_or_si128(units, bit), target);
@@ -200,18 +215,18 @@ bool Sse2Scan(const char16_t* path, int32_t last, FirstUnitTest test, Visit& vis
 // then. Reads path[0..last] only. `width` is kAvx2 only where CpuHasAvx2().
 template <typename Visit>
 bool ForEachCandidate(const char16_t* path, int32_t last, char16_t first, Width width, Visit&& visit) {
-  const FirstUnitTest test = TestFor(first);
+  // Each scan works out the first unit's test itself, in registers.
 #ifdef QORVELLE_HAVE_AVX2_SCAN
   if (width == Width::kAvx2 && last + 1 >= 32) {
-    return Avx2Scan(path, last, test, visit);
+    return Avx2Scan(path, last, first, visit);
   }
 #else
   static_cast<void>(width);
 #endif
 #ifdef QORVELLE_HAVE_SSE2_SCAN
-  return Sse2Scan(path, last, test, visit);
+  return Sse2Scan(path, last, first, visit);
 #else
-  return PlainScan(path, 0, last, test, visit);
+  return PlainScan(path, 0, last, TestFor(first), visit);
 #endif
 }
 
