@@ -3,6 +3,8 @@
 # same 2N entries all in the Blacklist (the load and the other findings alone). Medians of REPEAT runs, in seconds.
 # bench/check_bench.sh CHECK [N] [REPEAT]
 set -euo pipefail
+# shellcheck source=bench/ran.sh
+. "$(dirname "$0")/ran.sh"
 check="$1" n="${2:-100000}" repeat="${3:-5}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -18,7 +20,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 run() {
   for _ in $(seq "$repeat"); do
     start=$(date +%s%N)
-    "$check" --config "$1" >/dev/null || true
+    ran "$check" --config "$1" >/dev/null
     echo $(( $(date +%s%N) - start )) | awk '{printf "%.3f\n", $1 / 1e9}'
   done | median
 }

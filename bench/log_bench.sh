@@ -4,6 +4,8 @@
 # in the same run: medians of REPEAT runs in seconds, and --log's peak memory.
 # bench/log_bench.sh CHECK [MEGABYTES] [REPEAT]
 set -euo pipefail
+# shellcheck source=bench/ran.sh
+. "$(dirname "$0")/ran.sh"
 check="$1" megabytes="${2:-1024}" repeat="${3:-3}"
 catalogue="$(dirname "$0")/../data/items/asa-items.txt"
 config="$(dirname "$0")/../docs/examples/leave-some/ArkApi/Plugins/Qorvelle/config.json"
@@ -31,12 +33,13 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 timed() {
   for _ in $(seq "$repeat"); do
     start=$(date +%s%N)
-    "$@" >"$work/out" 2>&1 || true  # a file: GNU grep stops at the first match when it writes to /dev/null
+    ran "$@" >"$work/out" 2>&1  # a file: GNU grep stops at the first match when it writes to /dev/null
     echo $(( $(date +%s%N) - start )) | awk '{printf "%.3f\n", $1 / 1e9}'
   done | median
 }
 size=$(du -m "$work/ArkApi_1_2026-12-19_08-00.log" | cut -f1)
 grep_s=$(timed grep -c '\[Qorvelle\]' "$work/ArkApi_1_2026-12-19_08-00.log")
 log_s=$(timed "$check" --log "$work" --config "$config")
-peak=$( { /usr/bin/time -v "$check" --log "$work" --config "$config" >/dev/null || true; } 2>&1 | awk '/Maximum resident/ {print int($6 / 1024)}')
+ran /usr/bin/time -o "$work/time" -v "$check" --log "$work" --config "$config" >/dev/null
+peak=$(awk '/Maximum resident/ {print int($6 / 1024)}' "$work/time")
 echo "log ${size} MB: grep -c ${grep_s} s, --log ${log_s} s ($(awk "BEGIN {if ($grep_s > 0) printf \"%.1f\", $log_s / $grep_s; else print \"-\"}")x), --log peak ${peak} MB"

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -59,7 +60,7 @@ double MedianParseMs(const std::filesystem::path& file, int rounds) {
   return Percentile(times, 0.5);
 }
 
-int Run() {
+int Run(const std::vector<std::size_t>& sizes) {
   standin::Reset();
   standin::SetRecording(false);
   standin::LogSinks().push_back(std::make_shared<spdlog::sinks::null_sink_mt>());
@@ -68,7 +69,7 @@ int Run() {
 
   std::printf("%8s %7s %10s %10s %10s %10s %12s %12s %9s\n", "entries", "adders", "parse ms", "p50 ms", "p99 ms",
               "max ms", "hold p50 us", "hold max us", "adds/s");
-  for (const std::size_t entries : {10U, 1000U, 100000U}) {
+  for (const std::size_t entries : sizes) {
     const std::filesystem::path dir = ServerWithEntries(entries);
     standin::SetCurrentDir(GenericUtf8(dir));
     const int reloads = entries >= 100000 ? 40 : 300;
@@ -117,9 +118,23 @@ int Run() {
 
 }  // namespace
 
-int main() {
+// qorvelle_reload_bench [ENTRIES ...]: files of those many entries, 10, 1,000 and 100,000 unless told.
+int main(int argc, char** argv) {
+  std::vector<std::size_t> sizes;
+  for (int i = 1; i < argc; ++i) {
+    char* end = nullptr;
+    const unsigned long long entries = std::strtoull(argv[i], &end, 10);
+    if (end == argv[i] || *end != '\0' || entries == 0) {
+      std::fprintf(stderr, "usage: qorvelle_reload_bench [ENTRIES ...]\n");
+      return 64;
+    }
+    sizes.push_back(static_cast<std::size_t>(entries));
+  }
+  if (sizes.empty()) {
+    sizes = {10, 1000, 100000};
+  }
   try {
-    return Run();
+    return Run(sizes);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "qorvelle_reload_bench: %s\n", error.what());
     return 1;

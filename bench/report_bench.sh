@@ -4,6 +4,8 @@
 # bench/report_bench.sh CHECK [N] [REPEAT] [BASE]: with BASE (another build of qorvelle-check, such as the last
 # release's), each run of CHECK is followed by one of BASE on the same file, and the ratio of the medians is shown.
 set -euo pipefail
+# shellcheck source=bench/ran.sh
+. "$(dirname "$0")/ran.sh"
 check="$1" n="${2:-1000}" repeat="${3:-5}" base="${4:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -26,7 +28,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 seconds() {  # PROGRAM ARGS...: one run's wall time
   local start
   start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 || true
+  ran "$@" >/dev/null 2>&1
   echo $(( $(date +%s%N) - start )) | awk '{printf "%.3f\n", $1 / 1e9}'
 }
 time_of() {  # ARGS...: the median of CHECK's runs, and BASE's beside it, interleaved
@@ -45,6 +47,10 @@ time_of() {  # ARGS...: the median of CHECK's runs, and BASE's beside it, interl
   fi
 }
 echo "entries: $n; known items: $(grep -c . "$catalogue"); medians of $repeat runs, seconds"
-echo "--report:          $(time_of --config "$work/old.json" --report)"
-echo "--diff:            $(time_of --diff "$work/old.json" "$work/new.json")"
-echo "--no-items (load): $(time_of --config "$work/old.json" --no-items)"
+# Each figure taken apart from its echo, so that a run that crashed ends the script.
+report="$(time_of --config "$work/old.json" --report)"
+diff="$(time_of --diff "$work/old.json" "$work/new.json")"
+load="$(time_of --config "$work/old.json" --no-items)"
+echo "--report:          $report"
+echo "--diff:            $diff"
+echo "--no-items (load): $load"
