@@ -230,20 +230,17 @@ TEST_F(ConcurrencyTest, FileRewrittenInPlaceDuringLoadsIsNeverMixed) {
     }
   }
   writer.join();
-  EXPECT_EQ(mixed, 0) << "of " << loads.load() << " loads";
+  // How often a load falls back depends on how the two threads meet, which is the machine's, so it is only said:
+  // that a changed read is read again is held, without threads, by
+  // SettingsLoaderTest.BytesThatChangeBetweenReadsAreReadAgain.
+  EXPECT_EQ(mixed, 0) << "of " << loads.load() << " loads, " << fell_back << " fell back";
   EXPECT_GT(whole, 0);
-  // Read again while the file changes, a load falls back rarely (about 1 in 500 on Linux); read once, about 1 in
-  // 3. Under Wine or a sanitizer a load is slow beside the writer and falls back often either way: the bound is
-  // asked for (QORVELLE_BOUND_FALLBACKS, set by CTest) only where it tells the two apart.
-  if (std::getenv("QORVELLE_BOUND_FALLBACKS") != nullptr) {
-    EXPECT_LT(fell_back * 5, loads.load()) << fell_back << " of " << loads.load() << " loads fell back";
-  }
 }
 
 // A reader inside, a writer waiting for it: a reader that comes now waits behind
 // the writer, or a stream of item additions, always one of them inside, would
-// keep a reload out for ever. The reader that comes gets a bounded count of
-// turns to get in before the first reader leaves; it must not.
+// keep a reload out for ever. The first reader leaves only once the one that
+// came is held back, or has got in, which it must not.
 TEST(SettingsLockTest, AReaderThatComesWaitsBehindAWaitingWriter) {
   SettingsLock lock;
   std::vector<char> order;
@@ -268,7 +265,7 @@ TEST(SettingsLockTest, AReaderThatComesWaitsBehindAWaitingWriter) {
     const std::shared_lock<SettingsLock> shared(lock);
     record('R');
   });
-  for (int turn = 0; turn < 20000 && recorded() == 0; ++turn) {
+  while (lock.ReadersHeldBack() == 0 && recorded() == 0) {
     std::this_thread::yield();
   }
   lock.unlock_shared();

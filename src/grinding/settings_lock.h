@@ -24,8 +24,12 @@ class SettingsLock {
     writers_waiting_.fetch_sub(1, std::memory_order_acq_rel);
   }
   void lock_shared() {
-    while (writers_waiting_.load(std::memory_order_acquire) != 0) {
-      std::this_thread::yield();
+    if (writers_waiting_.load(std::memory_order_acquire) != 0) {
+      readers_held_back_.fetch_add(1, std::memory_order_acq_rel);
+      while (writers_waiting_.load(std::memory_order_acquire) != 0) {
+        std::this_thread::yield();
+      }
+      readers_held_back_.fetch_sub(1, std::memory_order_acq_rel);
     }
     mutex_.lock_shared();
   }
@@ -33,6 +37,8 @@ class SettingsLock {
 
   // Whether a writer waits or holds it, for tests that order a reader after it.
   bool WriterWaiting() const { return writers_waiting_.load(std::memory_order_acquire) != 0; }
+  // How many readers a waiting writer holds back now, for tests that wait until one is.
+  int ReadersHeldBack() const { return readers_held_back_.load(std::memory_order_acquire); }
 
   // How long the last exclusive hold lasted, for measuring reloads; readers pay
   // nothing for it.
@@ -43,6 +49,7 @@ class SettingsLock {
  private:
   std::shared_mutex mutex_;
   std::atomic<int> writers_waiting_{0};
+  std::atomic<int> readers_held_back_{0};
   std::chrono::steady_clock::time_point held_since_;  // written and read by the holder only
   std::atomic<int64_t> last_hold_ns_{0};
 };

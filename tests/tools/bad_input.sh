@@ -104,14 +104,20 @@ done
 # The tool reads --config where it is and writes nothing: while it waits for paths, and after an interrupt, the
 # temp folder is as it was.
 reset_sandbox
-mkfifo "$work/paths"
+mkfifo "$work/paths" "$work/said"
 exec 3<>"$work/paths"
-(cd "$sandbox" && TMPDIR="$tmp" exec "$check" --no-items --config config.json - <"$work/paths" >"$work/out" 2>&1) &
+(cd "$sandbox" && TMPDIR="$tmp" exec "$check" --no-items --config config.json - <"$work/paths" >"$work/said" 2>&1) &
 pid=$!
-for _ in $(seq 1 500); do grep -q "load: loaded" "$work/out" 2>/dev/null && break; sleep 0.01; done
+# What it says, line by line, until it says the file loaded: it then waits for paths (or it ended, and said why).
+exec 4<"$work/said"
+: >"$work/out"
+while IFS= read -r line <&4; do
+  printf '%s\n' "$line" >>"$work/out"
+  case "$line" in *"load: loaded"*) break ;; esac
+done
 made="$(ls -A "$tmp")"
 kill -TERM "$pid"; wait "$pid"; status=$?
-exec 3>&-
+exec 3>&- 4<&-
 if grep -q "load: loaded" "$work/out" && [ -z "$made" ] && [ -z "$(ls -A "$tmp")" ] && [ "$status" -eq 143 ]; then
   passed=$((passed + 1)); echo "ok: check: waiting for paths, then terminated, it made nothing"
 else
