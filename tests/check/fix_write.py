@@ -5,12 +5,10 @@ leaving the file as it was or as fixed, never partial or empty.
 fix_write.py CHECK ORIGINAL [EMULATOR]   (ORIGINAL: a file with fixes to make)"""
 import os
 import pathlib
-import random
 import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from tally import expect, finish  # noqa: E402
@@ -60,31 +58,23 @@ with tempfile.TemporaryDirectory() as work:
         expect(f"{' '.join(args[:1])} > the checked file: nothing written into it", config.read_bytes() == b"")
 
     if not emulator:
-        # Killed at any moment: the file is whole, old or new. A large file, so that writing takes a good part
-        # of the run.
-        big = before.replace(b"{", b'{"_pad": "' + b"a" * 4_000_000 + b'", ', 1)
-        config.write_bytes(big)
-        big_fixed = run("--fix", "--config", str(config)).stdout
-        expect("the large file has fixes to make", big_fixed and big_fixed != big)
-        start = time.monotonic()
-        run("--fix", "--write", "--config", str(config))
-        length = time.monotonic() - start
-        before, fixed = big, big_fixed
-        rng = random.Random(7)
+        # Killed at any moment: the file is whole, old or new. The moments are the tool's own calls that touch
+        # files, each stopped in turn by strace (SIGKILL as the call begins), whatever the machine's speed.
         seen = set()
-        for i in range(60):
-            config.write_bytes(before)
-            p = subprocess.Popen([check, "--fix", "--write", "--config", str(config)], stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-            # Most moments near the end, where the writing is; a few anywhere.
-            time.sleep(rng.uniform(0, length) if i % 4 == 0 else rng.uniform(length * 0.8, length * 1.05))
-            p.send_signal(signal.SIGKILL)
-            p.wait()
-            now = config.read_bytes()
-            seen.add("fixed" if now == fixed else "old" if now == before else "other")
-            expect(f"killed run {i}: the file whole", now in (before, fixed), f"{len(now)} bytes")
-        for leftover in pathlib.Path(work).glob("config.json.qorvelle-*"):
-            leftover.unlink()
-        print(f"killed runs left the file: {sorted(seen)}")
+        for call in ("openat", "write", "fchmod", "fsync", "close", "rename"):
+            for n in range(1, 1000):
+                config.write_bytes(before)
+                killed = subprocess.run(["strace", "-f", "-o", "/dev/null", f"-einject={call}:signal=KILL:when={n}",
+                                         check, "--fix", "--write", "--config", str(config)],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+                now = config.read_bytes()
+                seen.add("fixed" if now == fixed else "old" if now == before else "other")
+                expect(f"killed at {call} number {n}: the file whole", now in (before, fixed), f"{len(now)} bytes")
+                for leftover in pathlib.Path(work).glob("config.json.*qorvelle-*"):
+                    leftover.unlink()
+                if killed not in (-signal.SIGKILL, 128 + signal.SIGKILL):  # strace dies of its tracee's signal
+                    expect(f"the run that no {call} stopped ended as usual", killed == 0 and now == fixed)
+                    break
+        expect("killed runs left the file old and fixed", seen == {"old", "fixed"}, sorted(seen))
 
 finish()
