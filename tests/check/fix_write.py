@@ -59,14 +59,20 @@ with tempfile.TemporaryDirectory() as work:
 
     if not emulator:
         # Killed at any moment: the file is whole, old or new. The moments are the tool's own calls that touch
-        # files, each stopped in turn by strace (SIGKILL as the call begins), whatever the machine's speed.
+        # files, each stopped in turn by strace (SIGKILL as the call begins), whatever the machine's speed. Every
+        # call that changes the folder (an openat that makes a file too) is followed by one of these, so each state
+        # it passes through is met; the many openat and close of a program's start add nothing. LeakSanitizer
+        # cannot run under ptrace, so the asan build's leak check is off for these runs.
+        traced = dict(os.environ, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
+                                                                        "detect_leaks=0"])))
         seen = set()
-        for call in ("openat", "write", "fchmod", "fsync", "close", "rename"):
+        for call in ("write", "fchmod", "fsync", "rename"):
             for n in range(1, 1000):
                 config.write_bytes(before)
-                killed = subprocess.run(["strace", "-f", "-o", "/dev/null", f"-einject={call}:signal=KILL:when={n}",
+                killed = subprocess.run(["strace", "-f", "-o", "/dev/null", f"-etrace={call}",
+                                         f"-einject={call}:signal=KILL:when={n}",
                                          check, "--fix", "--write", "--config", str(config)],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=traced).returncode
                 now = config.read_bytes()
                 seen.add("fixed" if now == fixed else "old" if now == before else "other")
                 expect(f"killed at {call} number {n}: the file whole", now in (before, fixed), f"{len(now)} bytes")
