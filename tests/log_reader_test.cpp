@@ -1,5 +1,7 @@
 // The host's log read in blocks and parts: whatever the block's size and the number of threads, the same loads,
 // decisions, counts and odd lines as one pass over the whole text.
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 
 #include "catalogue.h"
 #include "log_reader.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -102,6 +105,37 @@ TEST(LogReaderTest, BlocksAndThreadsChangeNothingOfWhatIsRead) {
     log.End();
     EXPECT_EQ(Summary(log), expected);
   }
+}
+
+// A folder's logs in the order the host wrote them: the time in the name, not the process id that starts it (Windows
+// ids do not grow), each start's older parts first; a name without a process id first, a part number too long for one
+// taken as a name, and nothing but the host's logs.
+TEST(LogFilesInTest, OrderedByTheTimeInTheNameThenEachStartsParts) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qorvelle-log-files-in";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> written = {"ArkApi_12_2026-12-20_09-00.log",
+                                            "ArkApi_1230_2026-12-19_08-00.1.log",
+                                            "ArkApi_1230_2026-12-19_08-00.log",
+                                            "ArkApi_9101_2026-12-18_08-08.log",
+                                            "ArkApi_1230_2026-12-19_08-00.5.log",
+                                            "ArkApi_7_2026-12-19_08-00.log",
+                                            "ArkApi_old.log",
+                                            "ArkApi_1_x.123456789012.log",
+                                            "other.log",
+                                            "ArkApi_5_2026-12-18_07-00.txt"};
+  for (const std::string& name : written) {
+    std::ofstream(folder / name) << "\n";
+  }
+  std::vector<std::string> read;
+  for (const std::filesystem::path& file : LogFilesIn(folder)) {
+    read.push_back(Utf8(file.filename()));
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"ArkApi_old.log", "ArkApi_9101_2026-12-18_08-08.log",
+                                            "ArkApi_7_2026-12-19_08-00.log", "ArkApi_1230_2026-12-19_08-00.5.log",
+                                            "ArkApi_1230_2026-12-19_08-00.1.log", "ArkApi_1230_2026-12-19_08-00.log",
+                                            "ArkApi_12_2026-12-20_09-00.log", "ArkApi_1_x.123456789012.log"}));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,15 +2,42 @@
 #include "log_reader.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstring>
 #include <future>
 #include <map>
+#include <string_view>
 #include <system_error>
 
 #include "utf8_path.h"
 
+namespace {
+
+// Where a start's log stands among the others: ArkApi_<process id>_<YYYY-MM-DD_hh-mm>.log is ordered by the time in
+// its name, then the process id (Windows process ids do not grow, so they say nothing of order); a name of another
+// form comes first, by name.
+struct StartKey {
+  std::string time;
+  unsigned long long process = 0;
+  std::string base;
+  auto operator<=>(const StartKey&) const = default;
+};
+
+StartKey KeyOf(const std::string& base) {
+  constexpr std::string_view kPrefix = "ArkApi_";
+  const std::size_t underscore = base.find('_', kPrefix.size());
+  const std::string_view id = std::string_view(base).substr(kPrefix.size(), underscore - kPrefix.size());
+  if (underscore == std::string::npos || id.empty() || id.size() > 18 ||
+      id.find_first_not_of("0123456789") != std::string_view::npos) {
+    return {"", 0, base};
+  }
+  return {base.substr(underscore + 1), std::stoull(std::string(id)), base};
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folder) {
-  std::map<std::string, std::map<int, std::filesystem::path>, std::less<>> starts;
+  std::map<StartKey, std::map<int, std::filesystem::path>> starts;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = Utf8(entry.path().filename());
@@ -20,15 +47,15 @@ std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folde
     std::string base = name.substr(0, name.size() - 4);
     int part = 0;
     const std::size_t dot = base.rfind('.');
-    if (dot != std::string::npos && dot + 1 < base.size() &&
+    if (dot != std::string::npos && dot + 1 < base.size() && base.size() - dot <= 3 &&
         base.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
       part = std::stoi(base.substr(dot + 1));
       base.erase(dot);
     }
-    starts[base][-part] = entry.path();
+    starts[KeyOf(base)][-part] = entry.path();
   }
   std::vector<std::filesystem::path> files;
-  for (const auto& [base, parts] : starts) {
+  for (const auto& [start, parts] : starts) {
     for (const auto& [order, path] : parts) {
       files.push_back(path);
     }

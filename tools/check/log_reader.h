@@ -48,7 +48,8 @@ struct Decision {
   std::size_t count = 0;
 };
 
-// The host's log files in a folder, every part, oldest first: ArkApi_<pid>_<date>.5.log ... .1.log, then .log.
+// The host's log files in a folder, every part, oldest first: by the date and time in ArkApi_<pid>_<date>.log, and
+// each start's parts .5.log ... .1.log, then .log.
 std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folder);
 
 class LogReader {
