@@ -1,7 +1,7 @@
 // The detour's entry: the tenth parameter tested in a frame of its own, everything else out of line.
 #include "grinding/add_item_detour.h"
 
-#include <cstdint>
+#include <array>
 
 #include "grinding/judge_then_add_item.h"
 #include "log/plugin_log.h"
@@ -40,14 +40,13 @@ std::optional<DetourLine> DetourLineOf(std::string_view message) {
   return std::nullopt;
 }
 
-// One call whose target alone is chosen, without a branch: the sixteen arguments are passed on once, in place, and
-// the call is a plain jump, as a bare forwarder's. Written as a test and two calls (or a choice the compiler turns
-// into a branch), both ways shared the arguments' moves, loaded all of them before the test and saved six registers.
+// One call whose target alone is chosen, from a table rather than by a branch: the sixteen arguments are passed on
+// once, in place, and the call is a plain jump, as a bare forwarder's. Written as a test and two calls (or a choice
+// the compiler turns into a branch), both ways shared the arguments' moves, loaded all of them before the test and
+// saved six registers.
 UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
                            GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
                            GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15) {
-  const std::uintptr_t pass = 0 - static_cast<std::uintptr_t>(ByteIsSet(p10));
-  const auto next = reinterpret_cast<AddItemFn>((reinterpret_cast<std::uintptr_t>(GameAddItem) & pass) |
-                                                (reinterpret_cast<std::uintptr_t>(&JudgeThenAddItem) & ~pass));
-  return next(inventory, item, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
+  const std::array<AddItemFn, 2> next = {&JudgeThenAddItem, GameAddItem};
+  return next[ByteIsSet(p10) ? 1 : 0](inventory, item, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
 }

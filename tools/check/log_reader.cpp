@@ -2,12 +2,12 @@
 #include "log_reader.h"
 
 #include <algorithm>
-#include <compare>
 #include <cstring>
 #include <future>
 #include <map>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
 #include "utf8_path.h"
 
@@ -20,7 +20,9 @@ struct StartKey {
   std::string time;
   unsigned long long process = 0;
   std::string base;
-  auto operator<=>(const StartKey&) const = default;
+  bool operator<(const StartKey& other) const {
+    return std::tie(time, process, base) < std::tie(other.time, other.process, other.base);
+  }
 };
 
 StartKey KeyOf(const std::string& base) {
