@@ -57,6 +57,13 @@ std::string Why(const LogReader& log, std::size_t load) {
              ", after this";
     }
   }
+  // Loads of another start after it: that process has ended (or the log is another server's), so nothing is said
+  // of what the server runs now.
+  if (load + 1 < log.loads.size()) {
+    return "that start loaded no file after " + seen.stamp +
+           " (the log goes on with another start): it ran another file than this one, or this one was edited and "
+           "not reloaded";
+  }
   return "the server has loaded no file since " + seen.stamp +
          ": it runs another file than this one, or this one was edited and not reloaded";
 }
