@@ -52,7 +52,8 @@ ConfigParse ParseInto(SettingsLoad& load, bool look_past_value = false) {
 
 // Fills `load` from what was read as far as it gets: an exception of the library
 // leaves what was read before it (the bytes, a "Debug") and the lists unfilled.
-void ReadSettings(ConfigFileRead file, SettingsLoad& load) {
+// The entries' positions only where asked: the plugin's own load never reads them.
+void ReadSettings(ConfigFileRead file, SettingsLoad& load, bool with_positions) {
   if (file.outcome == ConfigFileRead::Outcome::Missing) {
     load.outcome = LoadOutcome::Missing;
     return;
@@ -74,7 +75,7 @@ void ReadSettings(ConfigFileRead file, SettingsLoad& load) {
     load.debug = load.document.at(kDebugKey).get<bool>();
     load.failing_key.clear();
   }
-  ReadLists(load.document, load.lists, &load.positions);
+  ReadLists(load.document, load.lists, with_positions ? &load.positions : nullptr);
   load.outcome = LoadOutcome::Loaded;
 }
 
@@ -130,6 +131,7 @@ void ReadList(const nlohmann::json& document, const char* key, std::vector<std::
   if (!value.is_array()) {
     return;
   }
+  list.reserve(list.size() + value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i].is_string()) {
       list.push_back(value[i].get<std::string>());
@@ -219,7 +221,7 @@ void ReadLists(const nlohmann::json& document, GrindSettings& lists, EntryPositi
 SettingsLoad LoadSettingsFrom(const std::filesystem::path& file, bool look_past_value) {
   SettingsLoad load;
   try {
-    ReadSettings(ReadConfigFileAt(file, ParseInto(load, look_past_value)), load);
+    ReadSettings(ReadConfigFileAt(file, ParseInto(load, look_past_value)), load, true);
   } catch (const std::exception& error) {
     load.outcome = LoadOutcome::Failed;
     load.failure = FailureOf(error);
@@ -265,7 +267,8 @@ void LoadSettings() {
   try {
     // Opened once and read from that handle, so a file swapped or rewritten
     // meanwhile is never half one file and half another.
-    ReadSettings(ReadConfigFile(ConfigPathIn(AsaApi::Tools::GetCurrentDir()), ParseInto(pending.load)), pending.load);
+    ReadSettings(ReadConfigFile(ConfigPathIn(AsaApi::Tools::GetCurrentDir()), ParseInto(pending.load)), pending.load,
+                 false);
     // Made before the lists go in place: nothing after that may fail.
     lines = UnfailedLines(pending.load);
   } catch (const std::exception& error) {
