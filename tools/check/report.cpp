@@ -144,7 +144,9 @@ json ReportPrinter::VerdictGroupsJson() const {
   for (const Verdict& v : r_.catalogue.verdicts) {
     groups[VerdictName(v.verdict)].push_back(VerdictJson(v));
   }
-  if (r_.loaded.Fails()) {
+  if (r_.host_refuses) {
+    groups["caveat"] = kHostRefusesGroupsCaveat;
+  } else if (r_.loaded.Fails()) {
     groups["caveat"] = kFailedGroupsCaveat;
   }
   groups["part_words"] = json::array();
@@ -300,7 +302,9 @@ void ReportPrinter::FindingsText(std::ostream& out) const {
 
 void ReportPrinter::VerdictGroupsText(std::ostream& out) const {
   out << "report: " << r_.catalogue.verdicts.size() << " known items\n";
-  if (r_.loaded.Fails()) {
+  if (r_.host_refuses) {
+    out << kHostRefusesGroupsCaveat << "\n";
+  } else if (r_.loaded.Fails()) {
     out << kFailedGroupsCaveat << "\n";
   }
   for (const auto& group : kVerdictGroups) {
