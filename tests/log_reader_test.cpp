@@ -107,6 +107,43 @@ TEST(LogReaderTest, BlocksAndThreadsChangeNothingOfWhatIsRead) {
   }
 }
 
+// Whether the detour is in place after each load: a reload keeps what its start left, whether the reload loads its
+// file or fails; a failed start (no host line claims it) and a refused hook leave none.
+TEST(LogReaderTest, AReloadKeepsTheDetourItsStartLeft) {
+  const std::string loaded = Line("00", "Qorvelle", "Qorvelle config file loaded.");
+  const std::string failed =
+      Line("00", "Qorvelle", "Config file is corrupted. ERROR: [json.exception.parse_error.101] x") +
+      Line("00", "Qorvelle", "Falling back to default settings due to corruption.");
+  const std::string started = Line("00", "AsaApi", "Loaded plugin Qorvelle V1 (No description)");
+  const std::string refused = Line("00", "Qorvelle", DetourLineText(DetourLine::Refused));
+  const std::string not_installed = Line("00", "Qorvelle", DetourLineText(DetourLine::NotInstalled));
+  struct Case {
+    const char* name;
+    std::string log;
+    std::vector<bool> detours;  // after each load, in order
+  };
+  const Case cases[] = {
+      {"a good start, a failed reload, a good one", loaded + started + failed + loaded, {true, true, true}},
+      {"a failed start, a failed reload", failed + failed, {false, false}},
+      {"a failed start, a failed reload, a good one that says so",
+       failed + failed + loaded + not_installed,
+       {false, false, false}},
+      {"a refused hook, a failed reload", loaded + refused + started + failed, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogReader log;
+    std::istringstream in(c.log);
+    log.ReadStream(in, "server.log");
+    log.End();
+    std::vector<bool> detours;
+    for (const LoadSeen& load : log.loads) {
+      detours.push_back(load.detour);
+    }
+    EXPECT_EQ(detours, c.detours);
+  }
+}
+
 // A folder's logs in the order the host wrote them: the time in the name, not the process id that starts it (Windows
 // ids do not grow), each start's older parts first; a name without a process id first, a part number too long for one
 // taken as a name, and nothing but the host's logs.

@@ -188,13 +188,18 @@ void LogReader::Line(const std::string& name, std::size_t number, std::string_vi
       }
       unclaimed_.reset();
       return;
-    case Kind::Load:
+    case Kind::Load: {
       ++plugin_lines;
       Settle();
+      // A reload never installs or removes the detour: it stays as the start of the same file left it, whether the
+      // reload loads its file or fails (a failed reload writes no line about the detour).
+      const bool detour = current_ ? loads[*current_].detour : true;
       unclaimed_ = loads.size();
       current_ = loads.size();
       loads.push_back({name, std::string(line.parts.stamp), false, *line.outcome, std::string(line.parts.message)});
+      loads.back().detour = detour;
       return;
+    }
     case Kind::Detour:
       ++plugin_lines;
       if (*line.detour == DetourLine::Refused && unclaimed_) {
