@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "failed_load.h"
+#include "plugin_folder.h"
 #include "render.h"
 
 namespace {
@@ -44,12 +45,11 @@ const char* FileVerdictName(const Loaded& loaded, const std::vector<Finding>& fi
 std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& place,
                          const std::vector<Finding>& findings, const std::vector<Verdict>& verdicts) {
   const auto first_part = [](const std::string& text) { return text.substr(0, text.find(':')); };
-  // The server folder's own errors come before the file's: the host runs no Qorvelle from it, whatever the file says.
-  const auto refused = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
-    return f.severity() == Severity::Error && f.kind.rfind("plugin-", 0) == 0;
-  });
-  if (refused != findings.end()) {
-    return "The host runs no Qorvelle from this server folder: " + refused->message +
+  // A server folder the host runs no Qorvelle from comes before the file: nothing the file says happens there.
+  if (RunsNoQorvelle(findings)) {
+    const auto first =
+        std::find_if(findings.begin(), findings.end(), [](const Finding& f) { return RunsNoQorvelle({f}); });
+    return "The host runs no Qorvelle from this server folder: " + first->message +
            ". No item is judged there (the game's own setting stands), whatever the file holds.";
   }
   switch (loaded.load.outcome) {

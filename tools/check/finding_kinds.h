@@ -42,7 +42,7 @@ inline constexpr FindingKindInfo kFindingKinds[] = {
     {"debug-on", Severity::Note},
     {"comment-key", Severity::Note},
     {"read-in-part", Severity::Note},
-    {"plugin-missing", Severity::Error},
+    {"plugin-missing", Severity::Warning},
     {"plugin-info-refused", Severity::Error},
     {"plugin-info-untracked", Severity::Warning},
     {"plugin-dependency", Severity::Warning},

@@ -1,6 +1,7 @@
 // The plugin's folder as the host reads it: Qorvelle.dll, PluginInfo.json's kinds, a Qorvelle.dll.ArkApi.
 #include "plugin_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,11 @@ void InfoFindings(const std::filesystem::path& folder, std::vector<Finding>& fin
 }
 
 }  // namespace
+
+bool RunsNoQorvelle(const std::vector<Finding>& findings) {
+  return std::any_of(findings.begin(), findings.end(),
+                     [](const Finding& f) { return f.kind == "plugin-missing" || f.kind == "plugin-info-refused"; });
+}
 
 std::vector<Finding> PluginFolderFindings(const std::string& server_dir) {
   std::vector<Finding> findings;

@@ -78,17 +78,16 @@ reloaded after a good start, every list is empty and every item is allowed
 where it is, once, with the plugin's own read; the tool writes no file but
 with --fix --write.
 
-Each finding is an error (the load fails, or the host would run no Qorvelle
-from the --server-dir folder), a warning (almost surely a mistake) or a note
+Each finding is an error (the load fails, or the host refuses the --server-dir
+folder's PluginInfo.json), a warning (almost surely a mistake) or a note
 (worth a look, often meant: an entry that catches many items, a repeated
 entry, Debug on).
 
 Exit status: 0 the file loads with no errors or warnings (notes are shown but
 do not count, unless --strict); 1 it has warnings, or it is missing or
 unreadable; 2 the plugin would fail to load it (or it is missing or
-unreadable, with --strict), the host would run no Qorvelle from the
---server-dir folder (no Qorvelle.dll, or a PluginInfo.json it refuses), or the
-tool cannot work here (no usable working folder, an item list or standard
+unreadable, with --strict), the host would refuse the --server-dir folder's
+PluginInfo.json (no Qorvelle runs there), or the tool cannot work here (no usable working folder, an item list or standard
 input that cannot be read, standard output cannot be written); 64 usage: an unknown option, a PATH that is not UTF-8, or
 a PATH that names an existing file (to check a file, give it with --config).
 )help";
@@ -203,16 +202,15 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
   report.show_report = o.show_report && !items.empty();
   report.max_findings = o.max_findings;
   FileFindings found = FindingsOf(loaded, items);
-  // A folder the host would not run the plugin from (no Qorvelle.dll, a PluginInfo.json it refuses) fails as a
-  // load that fails does: no Qorvelle runs on that server.
-  bool host_refuses = false;
+  // A PluginInfo.json the host refuses (an error) fails as a load that fails does: no Qorvelle runs on that server.
+  bool refused = false;
   if (!o.server_dir.empty()) {
     const std::vector<Finding> folder = PluginFolderFindings(o.server_dir);
-    host_refuses =
+    refused =
         std::any_of(folder.begin(), folder.end(), [](const Finding& f) { return f.severity() == Severity::Error; });
+    report.runs_no_qorvelle = RunsNoQorvelle(folder);
     found.findings.insert(found.findings.end(), folder.begin(), folder.end());
   }
-  report.host_refuses = host_refuses;
   report.parse_place = std::move(found.parse_place);
   report.findings = std::move(found.findings);
   report.catalogue = std::move(found.catalogue);
@@ -221,7 +219,7 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
   }
   const bool missing = loaded.load.outcome == LoadOutcome::Missing || loaded.load.outcome == LoadOutcome::Unreadable;
   const bool counted = FindingsCount(report.findings, o.strict);
-  report.status = loaded.Fails() || host_refuses || (missing && o.strict) ? 2 : counted ? 1 : 0;
+  report.status = loaded.Fails() || refused || (missing && o.strict) ? 2 : counted ? 1 : 0;
 
   ReportPrinter printer(report, items, o.as_json);
   printer.Head();

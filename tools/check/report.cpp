@@ -144,7 +144,7 @@ json ReportPrinter::VerdictGroupsJson() const {
   for (const Verdict& v : r_.catalogue.verdicts) {
     groups[VerdictName(v.verdict)].push_back(VerdictJson(v));
   }
-  if (r_.host_refuses) {
+  if (r_.runs_no_qorvelle) {
     groups["caveat"] = kHostRefusesGroupsCaveat;
   } else if (r_.loaded.Fails()) {
     groups["caveat"] = kFailedGroupsCaveat;
@@ -302,7 +302,7 @@ void ReportPrinter::FindingsText(std::ostream& out) const {
 
 void ReportPrinter::VerdictGroupsText(std::ostream& out) const {
   out << "report: " << r_.catalogue.verdicts.size() << " known items\n";
-  if (r_.host_refuses) {
+  if (r_.runs_no_qorvelle) {
     out << kHostRefusesGroupsCaveat << "\n";
   } else if (r_.loaded.Fails()) {
     out << kFailedGroupsCaveat << "\n";

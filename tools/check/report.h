@@ -28,7 +28,7 @@ struct Report {
   bool show_matches = false;
   bool show_report = false;
   std::size_t max_findings = 100;  // in the text; JSON has them all
-  bool host_refuses = false;  // the --server-dir folder runs no Qorvelle (no Qorvelle.dll, a refused PluginInfo.json)
+  bool runs_no_qorvelle = false;   // the --server-dir folder runs none (no Qorvelle.dll, a refused PluginInfo.json)
   int status = 0;
 };
 
