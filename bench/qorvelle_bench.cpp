@@ -474,7 +474,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string l = length;
       // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the report's names, made once a run
       ratio("BM_EntryTest/" + l + " / BM_PrescribedCallsFloor/" + l, "BM_EntryTest/" + l,
-            "BM_PrescribedCallsFloor/" + l, "<= 1.3");
+            "BM_PrescribedCallsFloor/" + l, "<= 1.2");
       // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the report's names, made once a run
       ratio("BM_EntryTest/" + l + " / BM_BestPlainSearch/" + l, "BM_EntryTest/" + l, "BM_BestPlainSearch/" + l, "");
       ratio("  worst case: EntryTest / PrescribedCallsFloor, " + l, "BM_EntryTestWorstCase/" + l,
