@@ -29,6 +29,11 @@ reset_sandbox() {
   printf '\xEF\xBB\xBFstart\nstop\n' > "$sandbox/bom.script"
   { printf 'add "'; head -c 10000000 /dev/zero | tr '\0' x; printf '\n'; } > "$sandbox/long.script"
   mkdir -p "$sandbox/blocked/ArkApi/Plugins" && echo "a file where a folder goes" > "$sandbox/blocked/ArkApi/Plugins/Qorvelle"
+  mkdir -p "$sandbox/logs" && printf '%s\r\n' "12/19/26 08:00 [Qorvelle][info] Qorvelle config file loaded." \
+    "12/19/26 08:01 [Qorvelle][info] Item Blueprint'/Game/Mods/M/PrimalItem_M.PrimalItem_M' is not in the ignore list. Allowing grinding." \
+    > "$sandbox/logs/ArkApi_1_2026-12-19_08-00.log"
+  ln -s config.json "$sandbox/link.json"
+  echo "/Game/Mods/M/PrimalItem_M.PrimalItem_M_C" > "$sandbox/items.txt"
 }
 snapshot() { (cd "$sandbox" && find . -printf '%p %y %s %T@\n' | sort) ; ls -A "$tmp"; }
 
@@ -53,6 +58,12 @@ rows=(
   "check: a FIFO at config.json|1|not a regular file|\"$check\" --server-dir fifo"
   "check: a FIFO as --config|1|not a regular file|\"$check\" --config fifo.json"
   "check: output to a full device|2|cannot write standard output|\"$check\" --config config.json > /dev/full"
+  "check: --log-items over the checked file|2|config.json is read by this run: nothing written|\"$check\" --no-items --config config.json --log logs --log-items config.json"
+  "check: --log-items over a link to the checked file|2|link.json is the same file as config.json, which is read by this run|\"$check\" --no-items --config config.json --log logs --log-items link.json"
+  "check: --log-items over the log it reads|2|logs/ArkApi_1_2026-12-19_08-00.log is read by this run|\"$check\" --no-items --config config.json --log logs --log-items logs/ArkApi_1_2026-12-19_08-00.log"
+  "check: --log-items over the server folder's config.json|2|is the same file as $sandbox/server/ArkApi/Plugins/Qorvelle/config.json, which is read by this run|\"$check\" --no-items --server-dir server --log logs --log-items server/ArkApi/Plugins/Qorvelle/config.json"
+  "check: --log-items over an --items list|2|items.txt is read by this run: nothing written|\"$check\" --no-items --items items.txt --config config.json --log logs --log-items items.txt"
+  "check: --log-items into a folder that is not there|2|--log-items: cannot write missing/items.txt|\"$check\" --no-items --config config.json --log logs --log-items missing/items.txt"
   "check: unknown option|64|unknown option|\"$check\" --frobnicate"
   "host: --server-dir a file|2|not an existing folder|\"$host\" --plugin \"$plugin\" --server-dir a-file /dev/null"
   "host: --server-dir missing|2|not an existing folder|\"$host\" --plugin \"$plugin\" --server-dir nonexistent/dir /dev/null"

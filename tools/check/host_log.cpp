@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue.h"
+#include "file_replace.h"
 #include "findings.h"
 #include "grinding/add_item_detour.h"
 #include "log/plugin_log.h"
@@ -66,6 +67,22 @@ std::string Why(const LogReader& log, std::size_t load) {
   }
   return "the server has loaded no file since " + seen.stamp +
          ": it runs another file than this one, or this one was edited and not reloaded";
+}
+
+// The file of this run's that `request.items_out` is (the checked file, a log part, an --items list), by identity: a
+// link or another name of it is the same file. None when it is none of them, or is no file yet.
+std::optional<std::string> ReadByThisRun(const LogRequest& request, const Loaded& loaded, const LogReader& log) {
+  const std::filesystem::path target = PathFromUtf8(request.items_out);
+  std::vector<std::string> read = {loaded.shown};
+  read.insert(read.end(), log.read.begin(), log.read.end());
+  read.insert(read.end(), request.item_files.begin(), request.item_files.end());
+  for (const std::string& name : read) {
+    std::error_code error;
+    if (name != "standard input" && std::filesystem::equivalent(target, PathFromUtf8(name), error)) {
+      return name;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -131,12 +148,18 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
     }
   }
   if (!request.items_out.empty()) {
-    std::ofstream out(PathFromUtf8(request.items_out), std::ios::binary);
-    for (const std::string& path : unknown) {
-      out << path << "\n";
+    if (const std::optional<std::string> read = ReadByThisRun(request, loaded, log)) {
+      std::cerr << "qorvelle-check: --log-items: " << request.items_out
+                << (*read == request.items_out ? std::string(" is") : " is the same file as " + *read + ", which is")
+                << " read by this run: nothing written\n";
+      return 2;
     }
-    if (!out.flush()) {
-      std::cerr << "qorvelle-check: --log-items: cannot write " << request.items_out << "\n";
+    std::string text;
+    for (const std::string& path : unknown) {
+      text += path + "\n";
+    }
+    if (const std::string why = ReplaceFileInOneStep(PathFromUtf8(request.items_out), text); !why.empty()) {
+      std::cerr << "qorvelle-check: --log-items: cannot write " << request.items_out << ": " << why << "\n";
       return 2;
     }
   }
@@ -219,10 +242,10 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
       out += "  " + d->first_stamp + " " + d->path + "\n";
     }
   }
-  out +=
-      "paths the catalogue lacks: " + std::to_string(unknown.size()) +
-      (request.items_out.empty() ? std::string(" (--log-items FILE writes them)") : " (in " + request.items_out + ")") +
-      "\n";
+  out += "paths the catalogue lacks: " + std::to_string(unknown.size()) +
+         (request.items_out.empty() ? std::string(" (--log-items FILE writes them)")
+                                    : " (written to " + request.items_out + ")") +
+         "\n";
   std::cout << Printable(out);
   return status;
 }

@@ -8,8 +8,9 @@
 #include "config_load.h"
 
 struct LogRequest {
-  std::vector<std::string> files;  // "-" for standard input; a folder for the host's log files in it
-  std::string items_out;           // --log-items: where to write the paths the catalogue lacks (empty: nowhere)
+  std::vector<std::string> files;       // "-" for standard input; a folder for the host's log files in it
+  std::string items_out;                // --log-items: where to write the paths the catalogue lacks (empty: nowhere)
+  std::vector<std::string> item_files;  // --items: read by the run too, so never written over
   bool as_json = false;
 };
 

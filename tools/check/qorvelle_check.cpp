@@ -76,7 +76,7 @@ start with it no item is judged, and no reload changes that until a restart;
 reloaded after a good start, every list is empty and every item is allowed
 (the finding says it in full). --config reads FILE
 where it is, once, with the plugin's own read; the tool writes no file but
-with --fix --write.
+with --fix --write and --log-items, and never over a file the run reads.
 
 Each finding is an error (the load fails, or the host refuses the --server-dir
 folder's PluginInfo.json), a warning (almost surely a mistake) or a note
@@ -258,7 +258,7 @@ int Run(int argc, char** argv) {
     return Diff(o.diff[0], o.diff[1], items, o.as_json);
   }
   if (!o.logs.empty()) {
-    return ReadHostLogs({o.logs, o.log_items, o.as_json}, Load(o.server_dir, o.config_file), items);
+    return ReadHostLogs({o.logs, o.log_items, o.item_files, o.as_json}, Load(o.server_dir, o.config_file), items);
   }
   if (o.find) {
     return Find(*o.find, items, o.as_json);
