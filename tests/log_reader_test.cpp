@@ -1,8 +1,10 @@
 // The host's log read in blocks and parts: whatever the block's size and the number of threads, the same loads,
 // decisions, counts and odd lines as one pass over the whole text.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,52 @@ TEST(LogReaderTest, AReloadKeepsTheDetourItsStartLeft) {
       detours.push_back(load.detour);
     }
     EXPECT_EQ(detours, c.detours);
+  }
+}
+
+// A log whose lines end in CR alone is refused, whatever the blocks, rather than read as one line that shows
+// nothing; CR and LF, LF alone, and a CR inside a line are read.
+TEST(LogReaderTest, ALogOfCrAloneIsNoHostLog) {
+  std::string crlf;
+  for (int i = 0; i < 3000; ++i) {
+    crlf += Line("01", "Qorvelle", "Item " + kA + " is in the blacklist. Preventing grinding.");
+  }
+  std::string cr_alone = crlf;
+  cr_alone.erase(std::remove(cr_alone.begin(), cr_alone.end(), '\n'), cr_alone.end());
+  std::string lf_alone = crlf;
+  lf_alone.erase(std::remove(lf_alone.begin(), lf_alone.end(), '\r'), lf_alone.end());
+  struct Case {
+    const char* name;
+    std::string log;
+    std::size_t block;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"CR alone, long, one block", cr_alone, std::size_t{32} << 20, true},
+      {"CR alone, long, small blocks", cr_alone, 100, true},
+      {"one short line, CR and LF", Line("01", "Qorvelle", "Qorvelle config file loaded."), 7, false},
+      {"CR alone, two short lines", Line("00", "Qorvelle", "x").substr(0, 30) + "\r" + "more\r", 7, true},
+      {"CR and LF", crlf, 100, false},
+      {"LF alone", lf_alone, 100, false},
+      {"a CR inside a line", "12/19/26 08:00 [A][info] a\rb\n", 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogReader log;
+    log.block = c.block;
+    std::istringstream in(c.log);
+    if (c.refused) {
+      try {
+        log.ReadStream(in, "server.log");
+        ADD_FAILURE() << "read";
+      } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "the log server.log ends its lines with CR alone, as no host writes a log (the host ends them with "
+                  "CR and LF): convert its line ends first (for example tr '\\r' '\\n')");
+      }
+    } else {
+      EXPECT_NO_THROW(log.ReadStream(in, "server.log"));
+    }
   }
 }
 

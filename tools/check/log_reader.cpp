@@ -5,6 +5,7 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <tuple>
@@ -93,11 +94,32 @@ void LogReader::ReadStream(std::istream& in, const std::string& name) {
   std::optional<std::size_t> ahead;  // what was read while the block before was scanned
   bool passing = false;              // inside a line longer than a line may be, already told: passed over to its end
   std::size_t number = 0;
+  // A log whose lines end in CR alone would read as one line and show nothing, a false all-clear: its first line
+  // ends (within a line's longest) tell it.
+  std::size_t looked = 0;
+  bool line_feed = false;
+  bool carriage_return = false;
+  const auto cr_alone = [&] {
+    if (!line_feed && carriage_return) {
+      throw std::runtime_error("the log " + name +
+                               " ends its lines with CR alone, as no host writes a log (the host ends them with CR and "
+                               "LF): convert its line ends first (for example tr '\\r' '\\n')");
+    }
+  };
   for (;;) {
     const std::size_t got = ahead ? *ahead : in ? ReadAfter(in, text, kept) : 0;
     ahead.reset();
     if (got == 0) {
       break;
+    }
+    if (!line_feed && looked <= kMaxLine) {
+      const std::string_view fresh(text.data() + kept, std::min(got, kMaxLine + 1 - looked));
+      line_feed = fresh.find('\n') != std::string_view::npos;
+      carriage_return = carriage_return || fresh.find('\r') != std::string_view::npos;
+      looked += fresh.size();
+      if (looked > kMaxLine) {
+        cr_alone();
+      }
     }
     const std::string_view filled(text.data(), kept + got);
     std::size_t from = 0;
@@ -163,6 +185,7 @@ void LogReader::ReadStream(std::istream& in, const std::string& name) {
     }
     std::swap(text, spare);
   }
+  cr_alone();
   Tally(scanner.Take());
   if (kept > 0 && !passing) {
     Line(name, ++number, std::string_view(text.data(), kept));
