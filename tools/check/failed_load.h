@@ -13,6 +13,6 @@ inline constexpr char kFailedGroupsCaveat[] =
     "the file fails to load: at a server's start no item is judged (the game's own setting stands), and no reload "
     "changes that until a restart; the groups below are a reload's after a good start, with every list empty";
 // Above the verdict groups of a server folder the host runs no Qorvelle from.
-inline constexpr char kHostRefusesGroupsCaveat[] =
+inline constexpr char kRunsNoQorvelleGroupsCaveat[] =
     "the host runs no Qorvelle from this server folder: no item is judged there (the game's own setting stands); the "
     "groups below are what this file does where the host runs the plugin";

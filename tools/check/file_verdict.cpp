@@ -46,10 +46,8 @@ std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& 
                          const std::vector<Finding>& findings, const std::vector<Verdict>& verdicts) {
   const auto first_part = [](const std::string& text) { return text.substr(0, text.find(':')); };
   // A server folder the host runs no Qorvelle from comes before the file: nothing the file says happens there.
-  if (RunsNoQorvelle(findings)) {
-    const auto first =
-        std::find_if(findings.begin(), findings.end(), [](const Finding& f) { return RunsNoQorvelle({f}); });
-    return "The host runs no Qorvelle from this server folder: " + first->message +
+  if (const auto stops = std::find_if(findings.begin(), findings.end(), StopsQorvelle); stops != findings.end()) {
+    return "The host runs no Qorvelle from this server folder: " + stops->message +
            ". No item is judged there (the game's own setting stands), whatever the file holds.";
   }
   switch (loaded.load.outcome) {

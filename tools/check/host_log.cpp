@@ -30,6 +30,9 @@ using nlohmann::json;
 
 namespace {
 
+// The name a log read from standard input goes by.
+constexpr const char kStandardInput[] = "standard input";
+
 const char* OutcomeWords(LoadOutcome outcome) {
   switch (outcome) {
     case LoadOutcome::Loaded: return "loaded the file";
@@ -78,7 +81,7 @@ std::optional<std::string> ReadByThisRun(const LogRequest& request, const Loaded
   read.insert(read.end(), request.item_files.begin(), request.item_files.end());
   for (const std::string& name : read) {
     std::error_code error;
-    if (name != "standard input" && std::filesystem::equivalent(target, PathFromUtf8(name), error)) {
+    if (name != kStandardInput && std::filesystem::equivalent(target, PathFromUtf8(name), error)) {
       return name;
     }
   }
@@ -93,7 +96,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
   try {
     for (const std::string& file : request.files) {
       if (file == "-") {
-        log.ReadStream(std::cin, "standard input");
+        log.ReadStream(std::cin, kStandardInput);
         continue;
       }
       const std::filesystem::path path = PathFromUtf8(file);

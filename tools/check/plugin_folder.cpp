@@ -1,7 +1,6 @@
 // The plugin's folder as the host reads it: Qorvelle.dll, PluginInfo.json's kinds, a Qorvelle.dll.ArkApi.
 #include "plugin_folder.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,9 +98,8 @@ void InfoFindings(const std::filesystem::path& folder, std::vector<Finding>& fin
 
 }  // namespace
 
-bool RunsNoQorvelle(const std::vector<Finding>& findings) {
-  return std::any_of(findings.begin(), findings.end(),
-                     [](const Finding& f) { return f.kind == "plugin-missing" || f.kind == "plugin-info-refused"; });
+bool StopsQorvelle(const Finding& finding) {
+  return finding.kind == "plugin-missing" || finding.kind == "plugin-info-refused";
 }
 
 std::vector<Finding> PluginFolderFindings(const std::string& server_dir) {

@@ -9,6 +9,6 @@
 // The findings about SERVER_DIR/ArkApi/Plugins/Qorvelle/ as the host reads it before it loads the plugin.
 std::vector<Finding> PluginFolderFindings(const std::string& server_dir);
 
-// Whether the findings say the host runs no Qorvelle from the folder (no Qorvelle.dll, a PluginInfo.json it refuses):
+// Whether a finding says the host runs no Qorvelle from the folder (no Qorvelle.dll, a PluginInfo.json it refuses):
 // then no item is judged on that server, whatever the file holds.
-bool RunsNoQorvelle(const std::vector<Finding>& findings);
+bool StopsQorvelle(const Finding& finding);

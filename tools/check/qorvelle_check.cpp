@@ -87,9 +87,11 @@ Exit status: 0 the file loads with no errors or warnings (notes are shown but
 do not count, unless --strict); 1 it has warnings, or it is missing or
 unreadable; 2 the plugin would fail to load it (or it is missing or
 unreadable, with --strict), the host would refuse the --server-dir folder's
-PluginInfo.json (no Qorvelle runs there), or the tool cannot work here (no usable working folder, an item list or standard
-input that cannot be read, standard output cannot be written); 64 usage: an unknown option, a PATH that is not UTF-8, or
-a PATH that names an existing file (to check a file, give it with --config).
+PluginInfo.json (no Qorvelle runs there), or the tool cannot work here (no
+usable working folder, an item list or standard input that cannot be read,
+standard output cannot be written); 64 usage: an unknown option, a PATH that
+is not UTF-8, or a PATH that names an existing file (to check a file, give it
+with --config).
 )help";
 
 int Usage(const std::string& message) {
@@ -208,7 +210,7 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
     const std::vector<Finding> folder = PluginFolderFindings(o.server_dir);
     refused =
         std::any_of(folder.begin(), folder.end(), [](const Finding& f) { return f.severity() == Severity::Error; });
-    report.runs_no_qorvelle = RunsNoQorvelle(folder);
+    report.runs_no_qorvelle = std::any_of(folder.begin(), folder.end(), StopsQorvelle);
     found.findings.insert(found.findings.end(), folder.begin(), folder.end());
   }
   report.parse_place = std::move(found.parse_place);

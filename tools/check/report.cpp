@@ -145,7 +145,7 @@ json ReportPrinter::VerdictGroupsJson() const {
     groups[VerdictName(v.verdict)].push_back(VerdictJson(v));
   }
   if (r_.runs_no_qorvelle) {
-    groups["caveat"] = kHostRefusesGroupsCaveat;
+    groups["caveat"] = kRunsNoQorvelleGroupsCaveat;
   } else if (r_.loaded.Fails()) {
     groups["caveat"] = kFailedGroupsCaveat;
   }
@@ -303,7 +303,7 @@ void ReportPrinter::FindingsText(std::ostream& out) const {
 void ReportPrinter::VerdictGroupsText(std::ostream& out) const {
   out << "report: " << r_.catalogue.verdicts.size() << " known items\n";
   if (r_.runs_no_qorvelle) {
-    out << kHostRefusesGroupsCaveat << "\n";
+    out << kRunsNoQorvelleGroupsCaveat << "\n";
   } else if (r_.loaded.Fails()) {
     out << kFailedGroupsCaveat << "\n";
   }
