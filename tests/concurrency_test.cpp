@@ -41,7 +41,8 @@ class ConcurrencyTest : public PluginTest {
  protected:
   ConcurrencyTest() {
     CreateLogger();
-    InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem);
+    // As a start installs it, so that a start in a test finds it in place and does not chain a second.
+    add_item_detour_in_place = InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem);
     standin::SetRecording(false);
   }
 

@@ -75,7 +75,7 @@ TEST_F(HostFaultsTest, InstallFailsIsLoggedAndTheStartCompletes) {
   Plugin_Init();
   EXPECT_EQ(sink_->Messages(),
             (std::vector<std::string>{
-                "info: Qorvelle config file loaded.",
+                "info: Qorvelle config file loaded.", "error: [Qorvelle] Hook failed for " + std::string(kAddItemSignature),
                 "error: Qorvelle could not install its AddItem detour: items will not be judged. The plugin may not "
                 "match this game version."}));
   EXPECT_FALSE(standin::DetourInstalled());

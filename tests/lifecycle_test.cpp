@@ -146,13 +146,14 @@ TEST_F(LifecycleTest, LogLinesAreInLocalTimeFarFromUtc) {
   EXPECT_NE(stamp, LocalStamp(before)) << "the UTC stamp, which India's time never shows";
 }
 
-// A second start on a host that refuses the same detour again while it is in
-// place: items are still judged, so no line may say they are not.
-TEST_F(LifecycleTest, RepeatedInstallRefusedWhileInPlaceSaysNothingFalse) {
+// A second start the host did not record (plugins.load after a start that threw while being recorded) finds the
+// detour in place: the host would chain a second install, its call-through leading back into the detour.
+TEST_F(LifecycleTest, ASecondStartWithTheDetourInPlaceInstallsNothing) {
   WriteConfig(R"({"Blacklist": ["Stone"]})");
   Plugin_Init();
-  standin::SetFault(standin::Fault::RepeatedInstallFails, true);
+  const std::size_t first = standin::Calls().size();
   Plugin_Init();
+  EXPECT_EQ(CallsSince(first, {"InstallDetour"}), std::vector<std::string>{});
   for (const std::string& message : sink_->Messages()) {
     EXPECT_EQ(message.find("could not install"), std::string::npos) << message;
   }

@@ -11,17 +11,20 @@ namespace {
 
 using StandinDeathTest = PluginTest;
 
-TEST_F(StandinDeathTest, UnresolvedNamesAbortNamingThemselves) {
-  EXPECT_DEATH(GetAddress("UPrimalInventoryComponent.GetOwner()"),
-               "no game function is named \"UPrimalInventoryComponent.GetOwner\\(\\)\"");
+// A name the host's offsets lack ends the process as the host ends it, the name and the plugin said.
+TEST_F(StandinDeathTest, UnresolvedNamesEndTheProcessNamingThemselves) {
+  const auto ended = testing::ExitedWithCode(standin::kHostEndedProcess);
+  EXPECT_EXIT(GetAddress("UPrimalInventoryComponent.GetOwner()"), ended,
+              "Failed to get the offset of 'UPrimalInventoryComponent.GetOwner\\(\\)'.\nRequested by: plugin Qorvelle");
   FItemNetInfo item;
-  EXPECT_DEATH(GetBitField(&item, "FItemNetInfo.bIsEngrams"), "no bit field is named \"FItemNetInfo.bIsEngrams\"");
-  EXPECT_DEATH(GetAddress(&item, "FItemNetInfo.Archetype"), "no field is named \"FItemNetInfo.Archetype\"");
+  EXPECT_EXIT(GetBitField(&item, "FItemNetInfo.bIsEngrams"), ended,
+              "Failed to get the bitfield address of 'FItemNetInfo.bIsEngrams'");
+  EXPECT_EXIT(GetAddress(&item, "FItemNetInfo.Archetype"), ended, "Failed to get the offset of 'FItemNetInfo.Archetype'");
   // A real host knows the names exactly: a blank or a lost "&" is another name.
-  EXPECT_DEATH(GetAddress("FMemory.Malloc(unsigned __int64,unsignedint)"),
-               "no game function is named \"FMemory.Malloc\\(unsigned __int64,unsignedint\\)\"");
-  EXPECT_DEATH(GetAddress("RCONClientConnection.SendMessage(int,int,FString)"),
-               "no game function is named \"RCONClientConnection.SendMessage\\(int,int,FString\\)\"");
+  EXPECT_EXIT(GetAddress("FMemory.Malloc(unsigned __int64,unsignedint)"), ended,
+              "Failed to get the offset of 'FMemory.Malloc\\(unsigned __int64,unsignedint\\)'");
+  EXPECT_EXIT(GetAddress("RCONClientConnection.SendMessage(int,int,FString)"), ended,
+              "Failed to get the offset of 'RCONClientConnection.SendMessage\\(int,int,FString\\)'");
 }
 
 // Each misuse of a block, from the stand-in's view: every one a violation, none a crash.

@@ -11,11 +11,15 @@ QORVELLE_PLUGIN_ENTRY void Plugin_Init() {
   CreatePluginLog();
   SetReloadCommands(true);
   LoadSettings();
-  // Items would otherwise go unjudged without a word in the log. A refusal while
-  // the detour of an earlier start is still in place changes nothing.
+  // A start the host did not record leaves the detour in place, and the host chains a second install onto the
+  // first: its call-through would lead back into the detour.
+  if (add_item_detour_in_place) {
+    return;
+  }
+  // Items would otherwise go unjudged without a word in the log.
   if (InstallDetour(kAddItemSignature, &AddItemDetour, &GameAddItem)) {
     add_item_detour_in_place = true;
-  } else if (!add_item_detour_in_place) {
+  } else {
     PluginLog()->error("{}", DetourLineText(DetourLine::Refused).c_str());
   }
 }

@@ -22,6 +22,8 @@ struct AddItemCall {
   AddItemOutcome* outcome;
 };
 thread_local AddItemCall* current_add_item = nullptr;
+// Set while an item addition is inside AddItem's entry: entering it again means a detour called through into itself.
+thread_local bool inside_entry = false;
 
 }  // namespace
 
@@ -73,6 +75,29 @@ UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& ite
   return call->result;
 }
 
+UPrimalItem* GameAddItemEntry(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
+                              GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8,
+                              AShooterCharacter* p9, GameBool p10, GameBool p11, GameBool p12, GameBool p13,
+                              GameBool p14, GameBool p15) {
+  if (inside_entry) {
+    Refuse("AddItem's detour called through into AddItem's own entry: it was installed while a detour was in "
+           "place, and the host chains every install");
+  }
+  inside_entry = true;
+  void* detour = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(TheState().mutex);
+    if (!TheState().attachments.empty()) {
+      detour = TheState().attachments.back().detour;
+    }
+  }
+  AddItemFn target = &GameAddItem;
+  if (detour != nullptr) {
+    std::memcpy(&target, &detour, sizeof(target));
+  }
+  return target(inventory, item, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
+}
+
 }  // namespace standin::detail
 
 namespace standin {
@@ -111,21 +136,12 @@ AddItemOutcome AddItem(const AddItemRequest& request) {
   call.result = request.null_result ? nullptr : &game_result;
   call.outcome = &outcome;
 
-  void* detour = nullptr;
-  {
-    const std::lock_guard<std::mutex> lock(TheState().mutex);
-    detour = TheState().installed_detour;
-  }
-  if (detour == nullptr) {
-    detour = detail::FunctionNamed(detail::names::kAddItem);
-  }
-  AddItemFn target;
-  std::memcpy(&target, &detour, sizeof(target));
   detail::current_add_item = &call;
-  UPrimalItem* returned = target(&inventory, item, call.params[2], call.params[3], call.params[4], call.p5,
+  UPrimalItem* returned = detail::GameAddItemEntry(&inventory, item, call.params[2], call.params[3], call.params[4], call.p5,
                                  call.params[6], call.params[7], call.params[8], call.p9, call.params[10],
                                  call.params[11], call.params[12], call.params[13], call.params[14], call.params[15]);
   detail::current_add_item = nullptr;
+  detail::inside_entry = false;
   if (!outcome.game_called) {
     outcome.error = "the game's AddItem was never called";
   } else if (outcome.error.empty() && returned != call.result) {

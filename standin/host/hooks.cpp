@@ -1,10 +1,20 @@
-// The host's detour service: one detour on AddItem, installed over the game's own function.
+// The host's detour service as the host runs it: every install writes the raw address first and attaches again, a
+// refused attach nulls the call-through, and removing a detour nulls it too.
+#include <cstring>
+
 #include "game_names.h"
+#include "host_lines.h"
 #include "state.h"
 
 namespace standin::detail {
 
 namespace {
+
+void* AddressOf(AddItemFn fn) {
+  void* address;
+  std::memcpy(&address, &fn, sizeof(address));
+  return address;
+}
 
 struct Hooks : AsaApi::IHooks {
   bool RemoveDetour(const std::string& signature, void* detour) override {
@@ -12,31 +22,44 @@ struct Hooks : AsaApi::IHooks {
     FunctionNamed(signature.c_str());
     State& state = TheState();
     const std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.installed_detour != detour) {
-      return false;
+    for (auto at = state.attachments.begin(); at != state.attachments.end(); ++at) {
+      if (at->detour == detour) {
+        *at->original = nullptr;
+        state.attachments.erase(at);
+        return true;
+      }
     }
-    state.installed_detour = nullptr;
-    return true;
+    return false;
   }
-  // Installing another detour replaces the one in place; the call-through always
-  // leads to the game's own function. Installing the one in place again leaves
-  // it, call-through included, as it is: the game may be calling through it. A
-  // failed install writes nothing and detours nothing.
+  // The call-through is the raw address until the attach gives the trampoline; a second attach while one is in
+  // place keeps the raw address, which leads into the newest detour: a chain that calls itself.
   bool InstallDetour(const std::string& signature, void* detour, void** original) override {
     Record("InstallDetour", signature);
+    State& state = TheState();
+    std::string module;
+    {
+      const std::lock_guard<std::mutex> lock(state.mutex);
+      module = state.calling_module;
+    }
+    if (!FunctionKnown(signature.c_str()) && state.hooks_do_not_throw) {
+      HostLine(spdlog::level::err, hostkit::HookNameMissingLine(module, signature));
+      return false;
+    }
     if (signature != names::kAddItem) {
+      FunctionNamed(signature.c_str());
       Refuse("no detour can be installed on \"" + signature + "\"");
     }
-    State& state = TheState();
+    *original = FunctionNamed(signature.c_str());
     if (FaultOn(Fault::InstallFails)) {
+      HostLine(spdlog::level::err, hostkit::HookFailedLine(module, signature));
+      *original = nullptr;
       return false;
     }
     const std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.installed_detour == detour) {
-      return !FaultOn(Fault::RepeatedInstallFails);
+    if (state.attachments.empty()) {
+      *original = AddressOf(&GameAddItem);
     }
-    *original = FunctionNamed(signature.c_str());
-    state.installed_detour = detour;
+    state.attachments.push_back(State::Attachment{detour, original, module});
     return true;
   }
 };
@@ -55,7 +78,7 @@ namespace standin {
 
 bool DetourInstalled() {
   const std::lock_guard<std::mutex> lock(detail::TheState().mutex);
-  return detail::TheState().installed_detour != nullptr;
+  return !detail::TheState().attachments.empty();
 }
 
 }  // namespace standin

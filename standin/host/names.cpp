@@ -1,14 +1,25 @@
-// Name resolution: game functions, fields and bit fields by their exact name texts; an unknown name aborts.
+// Name resolution: game functions, fields and bit fields by their exact name texts; a name the host's offsets lack
+// ends the process, as the host ends it.
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "game_names.h"
+#include "host_lines.h"
 #include "state.h"
 
 namespace standin::detail {
 
 namespace {
+
+[[noreturn]] void EndForMissingName(std::string_view name, bool bit_field) {
+  std::string module;
+  {
+    const std::lock_guard<std::mutex> lock(TheState().mutex);
+    module = TheState().calling_module;
+  }
+  HostEndsProcess(hostkit::MissingNameMessage(name, bit_field, module));
+}
 
 struct BitFieldPlace {
   std::size_t word_offset;
@@ -24,7 +35,7 @@ const BitFieldPlace& BitFieldNamed(std::string_view name) {
   };
   const auto found = fields.find(name);
   if (found == fields.end()) {
-    Refuse("no bit field is named \"" + std::string(name) + "\"");
+    EndForMissingName(name, true);
   }
   return found->second;
 }
@@ -63,7 +74,7 @@ const std::vector<NamedFunction>& Functions() {
         {names::kMalloc, to_address(&GameMalloc), 0},
         {names::kFree, to_address(&GameFree), 0},
         {names::kRealloc, to_address(&GameRealloc), 0},
-        {names::kAddItem, to_address(&GameAddItem), 0},
+        {names::kAddItem, to_address(&GameAddItemEntry), 0},
     };
     for (NamedFunction& function : table) {
       std::size_t ignored = 0;
@@ -76,15 +87,33 @@ const std::vector<NamedFunction>& Functions() {
 
 }  // namespace
 
-void* FunctionNamed(const char* name) {
-  std::size_t length = 0;
-  const uint64_t hash = NameHash(name, &length);
+namespace {
+
+const NamedFunction* Find(const char* name, std::size_t* length) {
+  const uint64_t hash = NameHash(name, length);
   for (const NamedFunction& function : Functions()) {
     if (function.hash == hash && std::strcmp(function.name, name) == 0) {
-      return function.address;
+      // After a game update the host's offsets no longer hold AddItem's old text.
+      const bool renamed = function.name == names::kAddItem && FaultOn(Fault::GameUpdate);
+      return renamed ? nullptr : &function;
     }
   }
-  Refuse("no game function is named \"" + std::string(name, length) + "\"");
+  return nullptr;
+}
+
+}  // namespace
+
+bool FunctionKnown(const char* name) {
+  std::size_t length = 0;
+  return Find(name, &length) != nullptr;
+}
+
+void* FunctionNamed(const char* name) {
+  std::size_t length = 0;
+  if (const NamedFunction* function = Find(name, &length)) {
+    return function->address;
+  }
+  EndForMissingName(std::string_view(name, length), false);
 }
 
 }  // namespace standin::detail
@@ -101,7 +130,7 @@ void* GetAddress(const char* function_name) {
 void* GetAddress(const void* object, const char* field_name) {
   Record("GetAddress", field_name);
   if (std::strcmp(field_name, standin::detail::names::kItemArchetype) != 0) {
-    standin::detail::Refuse(std::string("no field is named \"") + field_name + "\"");
+    standin::detail::EndForMissingName(field_name, false);
   }
   auto* item = static_cast<FItemNetInfo*>(const_cast<void*>(object));
   return &item->item_archetype;

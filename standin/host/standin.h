@@ -29,7 +29,7 @@ enum class Fault {
   MallocNull,
   InstallFails,
   NoMessenger,
-  RepeatedInstallFails,
+  GameUpdate,
 };
 struct FaultInfo {
   Fault fault;
@@ -42,6 +42,21 @@ STANDIN_API void SetFault(Fault fault, bool on);
 STANDIN_API bool FaultOn(Fault fault);
 // Every fault of the table off.
 STANDIN_API void ClearFaults();
+
+// ---- the host's settings and modules ----------------------------------------
+// HooksDoNotThrow in the host's settings (false as shipped): SetHook on a name the host's offsets lack logs an error
+// and returns false instead of ending the process.
+STANDIN_API void SetHooksDoNotThrow(bool on);
+// The module the host calls into from now on, by its name (the DLL's file name without extension): what it
+// registers and attaches is that module's.
+STANDIN_API void SetCallingModule(const std::string& module);
+// What the host does after a module's Plugin_Unload: removes every command and disables every detour the module
+// still holds. Says each, as "RemovedConsoleCommand NAME" and the like, for the trace.
+STANDIN_API std::vector<std::string> ReleaseModule(const std::string& module);
+// The exit status of a process the host ended (a plugin asked for a name its offsets lack).
+inline constexpr int kHostEndedProcess = 3;
+// A line of the host's own logger into every shared sink, in the host's pattern.
+STANDIN_API void WriteHostLine(spdlog::level::level_enum level, const std::string& message);
 
 // ---- speed ---------------------------------------------------------------------
 // A host as fast as a production one, for benchmarks only: plain malloc and free
@@ -121,11 +136,13 @@ struct RconReply {
   std::u16string text;
 };
 
-// Run the handler registered under `name`; false when there is none.
-STANDIN_API bool DispatchConsoleCommand(const std::u16string& name, APlayerController* player);
-STANDIN_API bool DispatchRconCommand(const std::u16string& name, RCONClientConnection* connection, int32_t request_id);
+// Run the first handler registered under the command line's first word, compared without regard to ASCII case, with
+// the whole line; false when there is none.
+STANDIN_API bool DispatchConsoleCommand(const std::u16string& line, APlayerController* player);
+STANDIN_API bool DispatchRconCommand(const std::u16string& line, RCONClientConnection* connection, int32_t request_id);
 STANDIN_API bool HasConsoleCommand(const std::u16string& name);
 STANDIN_API bool HasRconCommand(const std::u16string& name);
+// Whether some detour is attached on AddItem.
 STANDIN_API bool DetourInstalled();
 
 STANDIN_API std::vector<ColoredMessage> Messages();

@@ -1,11 +1,15 @@
 // The stand-in's one state object, its call record, and the switches for the host's bad days.
 #include "state.h"
+
+#include "host_lines.h"
 #include "utf8_path.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
+
+#include <spdlog/details/log_msg.h>
 
 namespace standin::detail {
 
@@ -18,6 +22,28 @@ void Refuse(const std::string& what) {
   std::fprintf(stderr, "stand-in host: %s\n", what.c_str());
   std::fflush(stderr);
   std::abort();
+}
+
+void HostLine(spdlog::level::level_enum level, const std::string& message) {
+  std::vector<spdlog::sink_ptr> sinks;
+  {
+    const std::lock_guard<std::mutex> lock(TheState().mutex);
+    sinks = TheState().sinks;
+  }
+  const spdlog::details::log_msg line(hostkit::kHostLogger, level, message);
+  for (const spdlog::sink_ptr& sink : sinks) {
+    sink->log(line);
+    sink->flush();
+  }
+}
+
+void HostEndsProcess(const std::string& message) {
+  HostLine(spdlog::level::critical, message);
+  std::fprintf(stderr, "stand-in host: the host ends the process: %s\n", message.c_str());
+  std::fflush(stderr);
+  // The host waits 10 seconds before it ends the process; nothing here waits on them.
+  std::fflush(stdout);
+  std::_Exit(kHostEndedProcess);
 }
 
 void Record(const char* op, std::string_view detail) {
@@ -71,7 +97,9 @@ void Reset() {
     state.violations.clear();
     state.current_dir = detail::DefaultCurrentDir();
     state.sinks.clear();
-    state.installed_detour = nullptr;
+    state.attachments.clear();
+    state.calling_module.clear();
+    state.hooks_do_not_throw = false;
     state.console_commands.clear();
     state.rcon_commands.clear();
     state.messages.clear();
@@ -98,10 +126,11 @@ const std::vector<FaultInfo>& FaultTable() {
   static const std::vector<FaultInfo> table = {
       {Fault::MallocNull, "malloc-null",
        "\"FMemory.Malloc(unsigned__int64,unsignedint)\" returns null (the host's FString constructors keep working)"},
-      {Fault::InstallFails, "install-fails", "InstallDetour returns false and leaves AddItem undetoured"},
+      {Fault::InstallFails, "install-fails",
+       "the attach fails: InstallDetour logs the host's \"Hook failed\" line, nulls the call-through and returns false"},
       {Fault::NoMessenger, "no-messenger", "GetPluginMessenger returns an empty handle"},
-      {Fault::RepeatedInstallFails, "repeated-install-fails",
-       "InstallDetour answers false for the detour already in place (a second start) and leaves it in place"},
+      {Fault::GameUpdate, "game-update",
+       "the host's offsets no longer know AddItem's name text, as after a game update that renamed it"},
   };
   // clang-format on
   return table;
@@ -124,6 +153,46 @@ void ClearFaults() {
     SetFault(row.fault, false);
   }
 }
+
+void SetHooksDoNotThrow(bool on) {
+  const std::lock_guard<std::mutex> lock(TheState().mutex);
+  TheState().hooks_do_not_throw = on;
+}
+
+void SetCallingModule(const std::string& module) {
+  const std::lock_guard<std::mutex> lock(TheState().mutex);
+  TheState().calling_module = module;
+}
+
+std::vector<std::string> ReleaseModule(const std::string& module) {
+  std::vector<std::string> released;
+  detail::State& state = TheState();
+  const std::lock_guard<std::mutex> lock(state.mutex);
+  const auto release = [&](auto& commands, const char* what) {
+    for (auto at = commands.begin(); at != commands.end();) {
+      if (at->owner == module) {
+        released.push_back(std::string(what) + " " + ToUtf8(at->name));
+        at = commands.erase(at);
+      } else {
+        ++at;
+      }
+    }
+  };
+  release(state.console_commands, "RemovedConsoleCommand");
+  release(state.rcon_commands, "RemovedRconCommand");
+  for (auto at = state.attachments.begin(); at != state.attachments.end();) {
+    if (at->owner == module) {
+      *at->original = nullptr;
+      released.emplace_back("DisabledHook AddItem");
+      at = state.attachments.erase(at);
+    } else {
+      ++at;
+    }
+  }
+  return released;
+}
+
+void WriteHostLine(spdlog::level::level_enum level, const std::string& message) { detail::HostLine(level, message); }
 
 void SetCurrentDir(const std::string& dir) {
   const std::lock_guard<std::mutex> lock(TheState().mutex);

@@ -40,9 +40,27 @@ struct State {
   std::string current_dir;
   std::vector<spdlog::sink_ptr> sinks;
 
-  void* installed_detour = nullptr;
-  std::map<std::u16string, AsaApi::ConsoleCommandHandler> console_commands;
-  std::map<std::u16string, AsaApi::RconCommandHandler> rcon_commands;
+  // The module the host is calling into (a plugin's Init or Unload), the owner of what it registers; the host
+  // tells a module by the address of its code, the stand-in by whom it called.
+  std::string calling_module;
+  bool hooks_do_not_throw = false;
+
+  // Each attach of a detour on AddItem, the newest last: the game enters the newest, as a chain of jumps would.
+  struct Attachment {
+    void* detour;
+    void** original;  // where the call-through was written, nulled when the detour is disabled
+    std::string owner;
+  };
+  std::vector<Attachment> attachments;
+  // Every registration, in order: the first of a name answers, a repeated one is a second entry.
+  template <typename Handler>
+  struct Command {
+    std::u16string name;
+    Handler handler;
+    std::string owner;
+  };
+  std::vector<Command<AsaApi::ConsoleCommandHandler>> console_commands;
+  std::vector<Command<AsaApi::RconCommandHandler>> rcon_commands;
 
   std::vector<ColoredMessage> messages;
   std::vector<RconReply> rcon_replies;
@@ -81,7 +99,19 @@ UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& ite
                          GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
                          GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15);
 
-// The game function of this name; refuses an unknown name.
+// The game function of this name; a name the host's offsets do not know ends the process as the host does.
 void* FunctionNamed(const char* name);
+// Whether the host's offsets know the function of this name (a game update may have renamed it).
+bool FunctionKnown(const char* name);
+// The game's AddItem as its callers reach it: through the newest detour attached, else its own code.
+UPrimalItem* GameAddItemEntry(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
+                              GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8,
+                              AShooterCharacter* p9, GameBool p10, GameBool p11, GameBool p12, GameBool p13,
+                              GameBool p14, GameBool p15);
+
+// A line of the host's own logger into every shared sink.
+void HostLine(spdlog::level::level_enum level, const std::string& message);
+// What the host does when a plugin asks for a name its offsets lack: the critical line, then the process ends.
+[[noreturn]] void HostEndsProcess(const std::string& message);
 
 }  // namespace standin::detail

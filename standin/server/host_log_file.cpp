@@ -6,20 +6,20 @@
 
 #include <spdlog/pattern_formatter.h>
 
+#include "host_lines.h"
 #include "program.h"
 #include "utf8_path.h"
 
 namespace {
 
 constexpr int kOlderParts = 5;
-constexpr char kHostLogger[] = "AsaApi";
 
 }  // namespace
 
 HostLogFile::HostLogFile(const std::filesystem::path& server_dir, std::size_t rotate_at)
     : rotate_at_(rotate_at),
       format_(
-          std::make_unique<spdlog::pattern_formatter>("%D %R [%n][%l] %v", spdlog::pattern_time_type::local, "\r\n")) {
+          std::make_unique<spdlog::pattern_formatter>(hostkit::kHostPattern, spdlog::pattern_time_type::local, "\r\n")) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   // Made once, before the plugin runs a thread of its own.
   const std::tm local = *std::localtime(&now);
@@ -43,7 +43,7 @@ std::filesystem::path HostLogFile::Part(int n) const {
 
 void HostLogFile::HostLine(const std::string& message) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  sink_it_(spdlog::details::log_msg(kHostLogger, spdlog::level::info, message));
+  sink_it_(spdlog::details::log_msg(hostkit::kHostLogger, spdlog::level::info, message));
 }
 
 void HostLogFile::FormattedLine(const spdlog::details::log_msg& /*msg*/, const std::string& formatted) {

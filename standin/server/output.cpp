@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "host_lines.h"
+
 namespace {
 
 // Cleared by the first write to standard output that fails.
@@ -30,6 +32,8 @@ void WriteWithoutEnd(std::string line) {
 }
 
 }  // namespace
+
+StdoutSink::StdoutSink() { set_pattern_(hostkit::kHostPattern); }
 
 void StdoutSink::sink_it_(const spdlog::details::log_msg& msg) {
   spdlog::memory_buf_t buffer;

@@ -17,6 +17,8 @@ bool StdoutWritten();
 // The host's one shared sink: each line as its formatter makes it, on standard output.
 class StdoutSink : public spdlog::sinks::base_sink<std::mutex>, public standin::FormattedLines {
  public:
+  // In the host's pattern until a plugin's logger sets its own on the shared sink.
+  StdoutSink();
   void FormattedLine(const spdlog::details::log_msg& msg, const std::string& formatted) override;
 
  protected:

@@ -19,5 +19,13 @@ bool LoadPluginLibrary(const std::string& file, PluginEntryPoints& entry_points,
     error = file + " does not export Plugin_Init and Plugin_Unload";
     return false;
   }
+  entry_points.library = library;
   return true;
+}
+
+void FreePluginLibrary(PluginEntryPoints& entry_points) {
+  if (entry_points.library != nullptr) {
+    FreeLibrary(static_cast<HMODULE>(entry_points.library));
+  }
+  entry_points = PluginEntryPoints{};
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host_lines.h"
 #include "host_log_file.h"
 #include "output.h"
 #include "plugin_loader.h"
@@ -40,11 +41,12 @@ be an existing folder; the simulator makes only ArkApi/Plugins/Qorvelle inside
 it, and writes and removes config.json there, so never give it a live
 server's folder.
 --host-log also writes the host's own log file, as the real host does:
-DIR/logs/ArkApi_<process id>_<YYYY-MM-DD_hh-mm>.log, the plugin's lines and the
-host's "Loaded plugin Qorvelle V1 (No description)" after each start, each
-"MM/DD/YY HH:MM [logger][level] message" and CRLF; before a line would take it
-past BYTES (--host-log-size, 1048576 by default) it begins a new part, keeping
-five older ones (.1.log the newest to .5.log).
+DIR/logs/ArkApi_<process id>_<YYYY-MM-DD_hh-mm>.log, the plugin's lines and
+the host's own (logger "API"), among them "Loaded plugin Qorvelle V1 (No
+description)" after each start, each "MM/DD/YY HH:MM [logger][level] message"
+and CRLF; before a line would take it past BYTES (--host-log-size, 1048576 by
+default) it begins a new part, keeping five older ones (.1.log the newest to
+.5.log).
 --dir-encoding (Windows build) chooses how the host's GetCurrentDir gives a
 folder with non-ASCII letters: "ansi" (default) in the process's ANSI code
 page, as the narrow Windows calls give it, characters it cannot hold as "?";
@@ -52,7 +54,7 @@ page, as the narrow Windows calls give it, characters it cannot hold as "?";
 
 Script: one command a line; blank lines and lines starting with # are skipped.
 TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
-  start                  call Plugin_Init         -> start: ok | start: exception: WHAT
+  start                  call Plugin_Init of FILE -> start: ok | start: exception: WHAT
   stop                   call Plugin_Unload       -> stop: ok | stop: exception: WHAT
   write-config TEXT      write config.json: TEXT in UTF-8, each \xHH escape the byte HH
   remove-config          remove config.json: a file, or the empty folder that
@@ -70,30 +72,69 @@ TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
                          (/Game/.../Name.Name_C): the host makes its blueprint
                          path as a live host does, Blueprint'/Game/.../Name.Name'
 FAULTS  fault clear            all of the above off again
-  console [no-player]    the console command Qorvelle.Reload
+  console [no-player] [TEXT]
+                         the console command TEXT (default "Qorvelle.Reload")
                                                   -> message: rgba(R,G,B,A) TEXT
+                                                   | console: REPLY (the host's own)
                                                    | console: unknown command
-  rcon [ID]              the RCON command Qorvelle.Reload, request id ID (default 1)
+  rcon [ID] [TEXT]       the RCON command TEXT, request id ID (default 1)
                                                   -> rcon: ID N TEXT
                                                    | rcon: unknown command
+
+The server's life, as the host runs it, on the folders of DIR/ArkApi/Plugins:
+  install-plugin [TEXT]  copy FILE into the plugin's folder as TEXT (default
+                         "Qorvelle.dll"; "Qorvelle.dll.ArkApi" is an update)
+  write-plugin-info TEXT | remove-plugin-info
+                         the plugin's PluginInfo.json, bytes as for write-config
+  server-start           the host's start, once a process: for each folder, in
+                         the folder's order, the update copied, PluginInfo.json
+                         read, the DLL (its name compared as Windows does)
+                         loaded, Plugin_Init called and the plugin recorded;
+                         then "Loaded all plugins"
+  reload-round           one round of the host's automatic update, for each
+                         recorded plugin whose .dll.ArkApi waits: unloaded,
+                         freed, the update copied, loaded as at a start
+  console|rcon "plugins.load NAME" | "plugins.unload NAME"
+                         the host's own commands, which answer before any
+                         plugin's
+  host-setting NAME true|false
+                         HooksDoNotThrow (false as shipped),
+                         AutomaticPluginReloading, SaveWorldBeforePluginReload
+                         (both true as shipped)
+  server-exit            the process ends: no Plugin_Unload, no later line
+Each step says what the host did: "host: Plugin_Init NAME: ok", "host:
+recorded NAME" (the host keeps the plugin; without it the plugin is loaded but
+untracked), "host: LoadLibrary FILE", "host: FreeLibrary NAME", "host:
+applied NAME.dll.ArkApi", "host: RemovedConsoleCommand NAME" (what the host
+removes of a module after its Plugin_Unload), "host: the process ends".
 
 Output: the lines that reach the host's log sinks, the result lines above, and
 with --trace a "trace: " line for each call of the plugin's into the host
 (command and detour registry, GetCurrentDir, GetClassBlueprint,
 GetPluginMessenger) and each entry of the game's own AddItem.
 
-The host keeps one handler per command name and one detour for AddItem: a
-repeated registration of a command, or another detour, replaces the one in
-place; installing the same detour again leaves it and its call-through as they
-are; removing what is not there does nothing. The blueprint path of a null class (no-class) is empty; the plugin
-passes such records through without asking for it.
+The host keeps every registration of a command as an entry of its own: the
+first of a name answers (the line's first word compared without regard to
+case), a removal removes the first. Every install of a detour writes the
+game function's raw address as the call-through, then attaches: the first
+attach gives the call-through to the game's own code, a later one while a
+detour is in place keeps the raw address, which leads back into the newest
+detour (an add that calls through into it is refused). A failed attach logs
+"[MODULE] Hook failed for NAME" and nulls the call-through; removing a detour
+nulls it too. A name the host's offsets do not know ends the process as the
+host does: the critical line "Failed to get the offset of 'NAME'." with
+"Requested by: plugin MODULE", exit status 3 (with HooksDoNotThrow, for an
+install's name: "[MODULE] NAME does not exist" and the install returns false).
+The blueprint path of a null class (no-class) is empty; the plugin passes
+such records through without asking for it.
 
 A script may begin with a UTF-8 byte-order mark. An error message quotes at
 most about 200 characters of the line it is about.
 
 Exit status: 0 when every check held; 1 when an add failed its checks, a
-game-allocator block was still live at the end, or a block was freed twice or
-never allocated; 2 at once on a script error (with its line number: a bad
+game-allocator block was still live at the end (not after server-exit), or a
+block was freed twice or never allocated; 3 when the host ended the process;
+2 at once on a script error (with its line number: a bad
 command, or one that cannot do its job, such as write-config where it cannot
 write), on a bad option, DIR or SCRIPT, and when standard output cannot be
 written.
@@ -243,6 +284,9 @@ std::optional<int> RunScript(std::istream& script, SimulatedHost& host) {
       continue;
     }
     try {
+      if (host.exited()) {
+        throw ScriptError{"server-exit ended the process: no command can follow it"};
+      }
       host.Run(SplitWords(line));
     } catch (const ScriptError& script_error) {
       std::cerr << "qorvelle-host: line " << number << ": " << Shortened(script_error.message) << "\n";
@@ -288,16 +332,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  SimulatedHost host(o.server_dir, plugin);
+  // The host knows a module by its file's name.
+  standin::SetCallingModule(Utf8(PathFromUtf8(o.plugin_file).stem()));
+  SimulatedHost host(o.server_dir, plugin, o.plugin_file);
   if (host_log) {
-    host.OnStart([host_log] { host_log->HostLine("Loaded plugin Qorvelle V1 (No description)"); });
+    host.OnStart([host_log] { host_log->HostLine(hostkit::LoadedPluginLine("Qorvelle", "1", "No description")); });
   }
   if (const std::optional<int> status = RunScript(script, host)) {
     return *status;
   }
   bool failed = host.failed();
   standin::SetCallObserver(nullptr);
-  const std::string allocator = standin::AllocatorReport();
+  // A process the server ended keeps whatever its plugins held.
+  const std::string allocator = host.exited() ? "" : standin::AllocatorReport();
   if (!allocator.empty()) {
     std::cerr << "qorvelle-host: at exit: " << allocator << "\n";
     failed = true;

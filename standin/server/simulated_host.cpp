@@ -38,13 +38,97 @@ void SimulatedHost::Run(const std::vector<Word>& words) {
     Rcon(words);
   } else if (command == "fault") {
     FaultCommand(words);
+  } else if (command == "install-plugin") {
+    ExpectArguments(words, 1);
+    MakePluginFolder();
+    const std::string name = words.size() == 2 ? standin::ToUtf8(TextArgument(words, 1)) : "Qorvelle.dll";
+    std::error_code error;
+    std::filesystem::copy_file(PathFromUtf8(plugin_file_), PluginFolder() / PathFromUtf8(name),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+      throw ScriptError{"install-plugin: cannot copy the plugin to " + name + ": " + error.message()};
+    }
+  } else if (command == "write-plugin-info") {
+    ExpectArguments(words, 1);
+    MakePluginFolder();
+    WriteFile(PluginFolder() / "PluginInfo.json", BytesArgument(words, 1), "write-plugin-info");
+  } else if (command == "remove-plugin-info") {
+    ExpectArguments(words, 0);
+    std::error_code error;
+    std::filesystem::remove(PluginFolder() / "PluginInfo.json", error);
+  } else if (command == "host-setting") {
+    HostSetting(words);
+  } else if (command == "server-start" || command == "reload-round" || command == "server-exit") {
+    ExpectArguments(words, 0);
+    if (command == "server-start") {
+      if (server_started_) {
+        throw ScriptError{"the host starts its plugins once a process: run another qorvelle-host for the next start"};
+      }
+      server_started_ = true;
+      manager_.LoadAllPlugins();
+    } else if (command == "reload-round") {
+      manager_.DetectPluginChanges();
+    } else {
+      // The process ends: no plugin is unloaded.
+      WriteLine("host: the process ends");
+      exited_ = true;
+    }
   } else {
     throw ScriptError{"unknown command: " + command};
   }
 }
 
-std::filesystem::path SimulatedHost::ConfigPath() const {
-  return PathFromUtf8(server_dir_) / "ArkApi" / "Plugins" / "Qorvelle" / "config.json";
+std::filesystem::path SimulatedHost::ConfigPath() const { return PluginFolder() / "config.json"; }
+
+std::filesystem::path SimulatedHost::PluginFolder() const {
+  return PathFromUtf8(server_dir_) / "ArkApi" / "Plugins" / "Qorvelle";
+}
+
+void SimulatedHost::WriteFile(const std::filesystem::path& path, const std::string& bytes,
+                              const std::string& what) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
+  file.close();
+  if (file.fail()) {
+    throw ScriptError{what + ": cannot write " + GenericUtf8(path)};
+  }
+}
+
+void SimulatedHost::HostSetting(const std::vector<Word>& words) {
+  ExpectArguments(words, 2);
+  const std::string name = words.size() > 1 ? words[1].text : "";
+  const std::string value = words.size() > 2 ? words[2].text : "";
+  if (value != "true" && value != "false") {
+    throw ScriptError{"host-setting takes NAME true|false"};
+  }
+  const bool on = value == "true";
+  if (name == "HooksDoNotThrow") {
+    standin::SetHooksDoNotThrow(on);
+  } else if (name == "AutomaticPluginReloading") {
+    settings_.automatic_plugin_reloading = on;
+  } else if (name == "SaveWorldBeforePluginReload") {
+    settings_.save_world_before_plugin_reload = on;
+  } else {
+    throw ScriptError{"host-setting takes HooksDoNotThrow, AutomaticPluginReloading or SaveWorldBeforePluginReload"};
+  }
+}
+
+std::string SimulatedHost::HostCommand(const std::u16string& line) {
+  const std::string text = standin::ToUtf8(line);
+  const std::size_t blank = text.find(' ');
+  std::string word = text.substr(0, blank);
+  for (char& c : word) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  }
+  const std::size_t rest = text.find_first_not_of(' ', blank == std::string::npos ? text.size() : blank);
+  const std::string name = rest == std::string::npos ? "" : text.substr(rest);
+  if (word == "plugins.load") {
+    return manager_.LoadCommand(name);
+  }
+  if (word == "plugins.unload") {
+    return manager_.UnloadCommand(name);
+  }
+  return "";
 }
 
 bool SimulatedHost::Call(const std::string& name, void (*entry_point)()) {
@@ -159,17 +243,25 @@ void SimulatedHost::FaultCommand(const std::vector<Word>& words) {
 }
 
 void SimulatedHost::Console(const std::vector<Word>& words) {
-  ExpectArguments(words, 1);
+  ExpectArguments(words, 2);
   bool with_player = true;
-  if (words.size() == 2) {
-    if (words[1].text != "no-player") {
-      throw ScriptError{"unknown flag for console: " + words[1].text};
+  std::u16string line = u"Qorvelle.Reload";
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (words[i].literal) {
+      line = TextArgument(words, i);
+    } else if (words[i].text == "no-player") {
+      with_player = false;
+    } else {
+      throw ScriptError{"unknown flag for console: " + words[i].text};
     }
-    with_player = false;
+  }
+  if (const std::string reply = HostCommand(line); !reply.empty()) {
+    WriteLine("console: " + reply);
+    return;
   }
   APlayerController player;
   const std::size_t before = standin::Messages().size();
-  if (!standin::DispatchConsoleCommand(u"Qorvelle.Reload", with_player ? &player : nullptr)) {
+  if (!standin::DispatchConsoleCommand(line, with_player ? &player : nullptr)) {
     WriteLine("console: unknown command");
     return;
   }
@@ -181,11 +273,23 @@ void SimulatedHost::Console(const std::vector<Word>& words) {
 }
 
 void SimulatedHost::Rcon(const std::vector<Word>& words) {
-  ExpectArguments(words, 1);
-  const int32_t id = words.size() == 2 ? ParseRequestId(words[1].text) : 1;
+  ExpectArguments(words, 2);
+  int32_t id = 1;
+  std::u16string line = u"Qorvelle.Reload";
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (words[i].literal) {
+      line = TextArgument(words, i);
+    } else {
+      id = ParseRequestId(words[i].text);
+    }
+  }
+  if (const std::string reply = HostCommand(line); !reply.empty()) {
+    WriteLine(fmt::format("rcon: {} 0 {}", id, reply));
+    return;
+  }
   RCONClientConnection connection{1};
   const std::size_t before = standin::RconReplies().size();
-  if (!standin::DispatchRconCommand(u"Qorvelle.Reload", &connection, id)) {
+  if (!standin::DispatchRconCommand(line, &connection, id)) {
     WriteLine("rcon: unknown command");
     return;
   }

@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "plugin_loader.h"
+#include "plugin_manager.h"
 #include "script_words.h"
 
 // One run of a script: each line a command, against the plugin library it loaded.
 class SimulatedHost {
  public:
-  SimulatedHost(std::string server_dir, PluginEntryPoints plugin)
-      : server_dir_(std::move(server_dir)), plugin_(plugin) {}
+  // `plugin_file` is what install-plugin copies into the plugin's folder.
+  SimulatedHost(std::string server_dir, PluginEntryPoints plugin, std::string plugin_file)
+      : server_dir_(std::move(server_dir)),
+        plugin_(plugin),
+        plugin_file_(std::move(plugin_file)),
+        manager_(PluginFolder().parent_path(), settings_) {}
 
   void Run(const std::vector<Word>& words);
 
@@ -24,9 +29,16 @@ class SimulatedHost {
 
   // True once an add failed the game's checks.
   bool failed() const { return failed_; }
+  // True after server-exit: the process has ended, no later line runs.
+  bool exited() const { return exited_; }
 
  private:
   std::filesystem::path ConfigPath() const;
+  std::filesystem::path PluginFolder() const;
+  void WriteFile(const std::filesystem::path& path, const std::string& bytes, const std::string& what) const;
+  void HostSetting(const std::vector<Word>& words);
+  // The host's own commands answer before any plugin's: it registers them first. Empty when `line` is none of them.
+  std::string HostCommand(const std::u16string& line);
   static bool Call(const std::string& name, void (*entry_point)());
   std::function<void()> started_;
   void WriteConfig(const std::string& bytes) const;
@@ -40,10 +52,15 @@ class SimulatedHost {
 
   void Add(const std::vector<Word>& words);
   static void FaultCommand(const std::vector<Word>& words);
-  static void Console(const std::vector<Word>& words);
-  static void Rcon(const std::vector<Word>& words);
+  void Console(const std::vector<Word>& words);
+  void Rcon(const std::vector<Word>& words);
 
   std::string server_dir_;
   PluginEntryPoints plugin_;
+  std::string plugin_file_;
+  HostSettings settings_;
+  PluginManager manager_;
   bool failed_ = false;
+  bool exited_ = false;
+  bool server_started_ = false;
 };

@@ -40,6 +40,7 @@ PluginTest::PluginTest() : server_dir_(NewServerDir()) {
   ResetPluginState();
   standin::Reset();
   standin::SetCurrentDir(GenericUtf8(server_dir_));
+  standin::SetCallingModule("Qorvelle");
   standin::LogSinks().push_back(sink_);
 }
 
