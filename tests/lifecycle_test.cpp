@@ -74,11 +74,12 @@ TEST_F(LifecycleTest, CorruptFileFailsStartAfterTheCommands) {
   EXPECT_EQ(grind_settings.blacklist, std::vector<std::string>{"stone"});
   EXPECT_FALSE(standin::DetourInstalled());
 
+  // No detour to remove: after a game update the host would end the process on asking it to.
   const std::size_t first = standin::Calls().size();
   Plugin_Unload();
   EXPECT_EQ(CallsSince(first, {"RemoveDetour", "Unregister"}),
             (std::vector<std::string>{"UnregisterConsoleCommand Qorvelle.Reload",
-                                      "UnregisterRconCommand Qorvelle.Reload", "RemoveDetour " + kSignature}));
+                                      "UnregisterRconCommand Qorvelle.Reload"}));
 }
 
 TEST_F(LifecycleTest, SecondStartReplacesTheLogger) {

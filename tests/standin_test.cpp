@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -189,3 +190,79 @@ TEST_F(StandinDeathTest, Utf8IsDecodedStrictly) {
 }
 
 }  // namespace
+
+namespace {
+
+AddItemFn test_call_through = nullptr;
+int test_detour_entries = 0;
+
+UPrimalItem* CountingDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
+                            GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
+                            GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15) {
+  ++test_detour_entries;
+  return test_call_through(inventory, item, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
+}
+
+}  // namespace
+
+// The host's command list: a second registration is a second entry behind the first, a removal takes the first, and
+// a command line's first word finds its entry without regard to case.
+TEST_F(StandinDeathTest, CommandsAppendAndTheFirstOfANameAnswers) {
+  std::vector<int> answered;
+  const FString name("Qorvelle.Reload");
+  const FString other_case("qorvelle.RELOAD");
+  AsaApi::GetCommands().RegisterConsoleCommand(name, [&](APlayerController*, FString*, bool) { answered.push_back(1); });
+  AsaApi::GetCommands().RegisterConsoleCommand(other_case,
+                                               [&](APlayerController*, FString*, bool) { answered.push_back(2); });
+  ASSERT_TRUE(standin::DispatchConsoleCommand(u"QORVELLE.reload now", nullptr));
+  EXPECT_EQ(answered, std::vector<int>{1});
+  EXPECT_TRUE(AsaApi::GetCommands().UnregisterConsoleCommand(name));
+  ASSERT_TRUE(standin::DispatchConsoleCommand(u"Qorvelle.Reload", nullptr));
+  EXPECT_EQ(answered, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(AsaApi::GetCommands().UnregisterConsoleCommand(name));
+  EXPECT_FALSE(standin::HasConsoleCommand(u"Qorvelle.Reload"));
+  EXPECT_FALSE(AsaApi::GetCommands().UnregisterConsoleCommand(name));
+}
+
+// Every install writes the raw address first: the first attach leaves the game's own code as the call-through, a
+// removal and a failed attach null it, and a second install while one is in place leads back into the detour.
+TEST_F(StandinDeathTest, HooksChainAndNullAsTheHostsDo) {
+  standin::AddItemRequest request;
+  request.path = u"/Game/Stone";
+  ASSERT_TRUE(InstallDetour(kAddItemSignature, &CountingDetour, &test_call_through));
+  EXPECT_EQ(standin::AddItem(request).error, "");
+  EXPECT_EQ(test_detour_entries, 1);
+  EXPECT_TRUE(RemoveDetour(kAddItemSignature, &CountingDetour));
+  EXPECT_EQ(test_call_through, nullptr);
+  EXPECT_FALSE(RemoveDetour(kAddItemSignature, &CountingDetour));
+
+  standin::SetFault(standin::Fault::InstallFails, true);
+  test_call_through = &CountingDetour;
+  EXPECT_FALSE(InstallDetour(kAddItemSignature, &CountingDetour, &test_call_through));
+  EXPECT_EQ(test_call_through, nullptr);
+  EXPECT_FALSE(standin::DetourInstalled());
+  EXPECT_EQ(sink_->Messages(), std::vector<std::string>{"error: [Qorvelle] Hook failed for " +
+                                                        std::string(kAddItemSignature)});
+  standin::SetFault(standin::Fault::InstallFails, false);
+
+  ASSERT_TRUE(InstallDetour(kAddItemSignature, &CountingDetour, &test_call_through));
+  ASSERT_TRUE(InstallDetour(kAddItemSignature, &CountingDetour, &test_call_through));
+  EXPECT_DEATH(standin::AddItem(request), "called through into AddItem's own entry");
+  standin::Reset();
+}
+
+// A name the host's offsets lack (a game update): the process ends, unless HooksDoNotThrow lets SetHook refuse it.
+TEST_F(StandinDeathTest, AGameUpdateEndsTheProcessUnlessHooksDoNotThrow) {
+  standin::SetFault(standin::Fault::GameUpdate, true);
+  EXPECT_EXIT(InstallDetour(kAddItemSignature, &CountingDetour, &test_call_through),
+              testing::ExitedWithCode(standin::kHostEndedProcess),
+              "Failed to get the offset of 'UPrimalInventoryComponent.AddItem\\(FItemNetInfo&,.*'.\nRequested by: "
+              "plugin Qorvelle");
+  standin::SetHooksDoNotThrow(true);
+  EXPECT_FALSE(InstallDetour(kAddItemSignature, &CountingDetour, &test_call_through));
+  EXPECT_EQ(sink_->Messages(),
+            std::vector<std::string>{"error: [Qorvelle] " + std::string(kAddItemSignature) + " does not exist"});
+  // Only SetHook's name: any other lookup still ends the process.
+  EXPECT_EXIT(RemoveDetour(kAddItemSignature, &CountingDetour), testing::ExitedWithCode(standin::kHostEndedProcess),
+              "Failed to get the offset of");
+}

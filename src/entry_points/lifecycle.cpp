@@ -26,6 +26,10 @@ QORVELLE_PLUGIN_ENTRY void Plugin_Init() {
 
 QORVELLE_PLUGIN_ENTRY void Plugin_Unload() {
   SetReloadCommands(false);
-  RemoveDetour(kAddItemSignature, &AddItemDetour);
-  add_item_detour_in_place = false;
+  // After a game update the host no longer knows AddItem's name, and asking it to disable that hook ends the
+  // process: only a detour in place is removed.
+  if (add_item_detour_in_place) {
+    RemoveDetour(kAddItemSignature, &AddItemDetour);
+    add_item_detour_in_place = false;
+  }
 }
