@@ -63,6 +63,9 @@ std::string UpdatePendingLine(std::string_view name) {
 std::string MissingNameMessage(std::string_view name, bool bit_field, std::string_view plugin) {
   return Join({bit_field ? kBitFieldHead : kOffsetHead, name, kRequestedBy, plugin});
 }
+bool ContinuesMissingName(std::string_view line) {
+  return StartsWith(line, kRequestedBy.substr(3)) && line.size() > kRequestedBy.size() - 3;
+}
 std::string HookNameMissingLine(std::string_view plugin, std::string_view name) {
   return Join({"[", plugin, "] ", name, " does not exist"});
 }

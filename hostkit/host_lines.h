@@ -42,6 +42,8 @@ std::string UpdatePendingLine(std::string_view name);
 // The critical message of a name the host's offsets lack, two lines in one: "Failed to get the offset of '<name>'."
 // (or "... the bitfield address of ...") and "Requested by: plugin <plugin>".
 std::string MissingNameMessage(std::string_view name, bool bit_field, std::string_view plugin);
+// Whether a line of a log is that message's second line, "Requested by: plugin <plugin>".
+bool ContinuesMissingName(std::string_view line);
 // SetHook's lines, with HooksDoNotThrow and on a failed attach: "[<plugin>] <name> does not exist",
 // "[<plugin>] Hook failed for <name>".
 std::string HookNameMissingLine(std::string_view plugin, std::string_view name);

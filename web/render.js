@@ -284,9 +284,9 @@ function showLog(read, into) {
   into.appendChild(el('h3', { text: 'Loads: ' + read.loads.length }));
   if (read.loads.length) {
     into.appendChild(new RowList(['time', 'what', 'the file', 'the detour', 'the plugin\'s line'], read.loads, function (l) {
-      return el('tr', { 'class': 'load' }, [textCell(l.time, 'time'), textCell(l.at_start ? 'start' : 'reload', 'what'),
+      return el('tr', { 'class': 'load' }, [textCell(l.time, 'time'), textCell(l.how, 'what'),
                                           textCell(l.outcome, 'the file'),
-                                          textCell(l.detour ? 'in place' : 'none: no item judged', 'the detour'),
+                                          textCell(l.state_words, 'the detour'),
                                           codeCell(l.line, 'the plugin\'s line')]);
     }, function (l) { return l.time + ' ' + l.line; }).node);
   }

@@ -50,9 +50,11 @@ std::string Why(const LogReader& log, std::size_t load) {
   }
   const LoadSeen& seen = log.loads[load];
   if (seen.outcome != LoadOutcome::Loaded) {
-    return std::string(seen.at_start ? "the start" : "the reload") + " at " + seen.stamp + " " +
+    return std::string("the ") + LoadHowName(seen.how) + " at " + seen.stamp + " " +
            OutcomeWords(seen.outcome) +
-           (seen.at_start ? "; a server that started so judges nothing until a restart" : "");
+           (seen.at_start ? "; a server that started so judges nothing until the plugin is started again (a restart, "
+                            "or plugins.load Qorvelle)"
+                          : "");
   }
   // The next load of the same server: another server's log may follow in the loads.
   for (std::size_t next = load + 1; next < log.loads.size(); ++next) {
@@ -177,7 +179,12 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
       out["loads"].push_back({{"log", l.file},
                               {"time", l.stamp},
                               {"at_start", l.at_start},
+                              {"how", LoadHowName(l.how)},
                               {"detour", l.detour},
+                              {"tracked", l.tracked},
+                              {"unloaded", l.unloaded.empty() ? json(nullptr) : json(l.unloaded)},
+                              {"ended", l.ended.empty() ? json(nullptr) : json(l.ended)},
+                              {"state_words", LoadStateWords(l)},
                               {"outcome", OutcomeName(l.outcome)},
                               {"line", l.line}});
     }
@@ -217,8 +224,8 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
   }
   out += "loads: " + std::to_string(log.loads.size()) + "\n";
   for (const LoadSeen& l : log.loads) {
-    out += "  " + l.stamp + (l.at_start ? " start: " : " reload: ") + OutcomeWords(l.outcome) +
-           (l.detour ? ", the detour in place" : ", no detour in place: no item judged") + ": " + l.line + "\n";
+    out += "  " + l.stamp + " " + LoadHowName(l.how) + ": " + OutcomeWords(l.outcome) + ", " + LoadStateWords(l) +
+           ": " + l.line + "\n";
   }
   out += "decisions: " + std::to_string(log.decisions.size()) + " (a path under one load, counted once)\n";
   out += "disagreements with this file: " + std::to_string(disagree.size()) + "\n";

@@ -53,7 +53,15 @@ LogLineRead ReadLogLine(std::string_view raw) {
   }
   read.parts = *line;
   if (line->logger != std::string_view(kPluginName)) {
+    read.host = hostkit::ReadHostLine(line->message);
     read.kind = IsPluginStart(line->message) ? Kind::PluginStart : Kind::Other;
+    using Event = hostkit::HostEvent::Kind;
+    // Lines that name another plugin are that plugin's business; a warning names none, and its place among the
+    // lines tells whose it is.
+    if (read.kind == Kind::Other && read.host &&
+        (read.host->name.empty() || read.host->name == kPluginName || read.host->kind == Event::MissingName)) {
+      read.kind = Kind::Host;
+    }
   } else if ((read.outcome = OutcomeOfLoadLine(line->message))) {
     read.kind = Kind::Load;
   } else if ((read.detour = DetourLineOf(line->message))) {

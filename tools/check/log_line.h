@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "host_lines.h"
+
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
 #include "settings/settings_loader.h"
@@ -29,6 +31,7 @@ struct LogLineRead {
     Odd,          // not in the host's pattern
     Other,        // another logger's line
     PluginStart,  // the host's line for a start or an update of the plugin
+    Host,         // another line of the host's about plugins: a failure, an unload, an update round, the end
     Load,
     Detour,
     Item,
@@ -39,11 +42,12 @@ struct LogLineRead {
   std::optional<LoadOutcome> outcome;
   std::optional<DetourLine> detour;
   std::optional<DebugLineRead> item;
+  std::optional<hostkit::HostEvent> host;  // PluginStart and Host
 
   // Whether what it means depends on the lines before it: the reader takes such lines in order.
   bool InOrder() const {
-    return kind == Kind::TooLong || kind == Kind::Odd || kind == Kind::PluginStart || kind == Kind::Load ||
-           kind == Kind::Detour;
+    return kind == Kind::TooLong || kind == Kind::Odd || kind == Kind::PluginStart || kind == Kind::Host ||
+           kind == Kind::Load || kind == Kind::Detour;
   }
 };
 

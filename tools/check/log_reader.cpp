@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include "utf8_path.h"
 
@@ -199,28 +200,45 @@ void LogReader::Line(const std::string& name, std::size_t number, std::string_vi
   using Kind = LogLineRead::Kind;
   ++lines;
   const LogLineRead line = ReadLogLine(text);
+  const std::optional<std::size_t> ended = std::exchange(ended_, std::nullopt);
+  ended_ = line.kind == Kind::Odd ? ended : std::nullopt;
   switch (line.kind) {
     case Kind::Blank:
     case Kind::Other: return;
     case Kind::TooLong: Odd(name, number, "longer than " + std::to_string(kMaxLine) + " bytes"); return;
-    case Kind::Odd: Odd(name, number, Quoted(std::string(line.parts.message.substr(0, 120)))); return;
-    case Kind::PluginStart:
-      if (unclaimed_) {
-        loads[*unclaimed_].at_start = true;
-        loads[*unclaimed_].detour = !loads[*unclaimed_].refused;
+    case Kind::Odd:
+      // The host's critical message holds a newline: its second line stands alone, with no pattern before it.
+      if (ended_ && hostkit::ContinuesMissingName(line.parts.message)) {
+        loads[*ended_].ended += " " + std::string(line.parts.message);
+        ended_.reset();
+        return;
       }
-      unclaimed_.reset();
+      Odd(name, number, Quoted(std::string(line.parts.message.substr(0, 120))));
       return;
+    case Kind::PluginStart:
+    case Kind::Host: HostLine(line); return;
     case Kind::Load: {
       ++plugin_lines;
       Settle();
       // A reload never installs or removes the detour: it stays as the start of the same file left it, whether the
       // reload loads its file or fails (a failed reload writes no line about the detour).
       const bool detour = current_ ? loads[*current_].detour : true;
+      if (updating_ && current_) {
+        // The update unloaded the plugin before it started the new one.
+        loads[*current_].unloaded = std::string(line.parts.stamp);
+      }
       unclaimed_ = loads.size();
       current_ = loads.size();
-      loads.push_back({name, std::string(line.parts.stamp), false, *line.outcome, std::string(line.parts.message)});
-      loads.back().detour = detour;
+      LoadSeen& seen = loads.emplace_back();
+      seen.file = name;
+      seen.stamp = std::string(line.parts.stamp);
+      seen.outcome = *line.outcome;
+      seen.line = std::string(line.parts.message);
+      seen.detour = updating_ ? false : detour;
+      if (updating_) {
+        loads.back().how = LoadHow::Update;
+        loads.back().at_start = true;
+      }
       return;
     }
     case Kind::Detour:
@@ -236,6 +254,87 @@ void LogReader::Line(const std::string& name, std::size_t number, std::string_vi
       Count({line.item->path, line.item->rule, line.parts.stamp, 1});
       return;
     case Kind::Plugin: ++plugin_lines; return;
+  }
+}
+
+const char* LoadHowName(LoadHow how) {
+  switch (how) {
+    case LoadHow::Start: return "start";
+    case LoadHow::Update: return "update";
+    case LoadHow::CommandLoad: return "plugins.load";
+    case LoadHow::Reload: break;
+  }
+  return "reload";
+}
+
+std::string LoadStateWords(const LoadSeen& seen) {
+  std::string words = seen.detour ? "the detour in place" : "no detour in place: no item judged";
+  if (seen.at_start && !seen.tracked && seen.ended.empty()) {
+    words += ", untracked by the host (its start threw: no update or plugins.unload reaches it until plugins.load "
+             "starts it again)";
+  }
+  if (!seen.unloaded.empty()) {
+    words += ", unloaded by the host at " + seen.unloaded;
+  }
+  if (!seen.ended.empty()) {
+    words += ", then the host ended the process: " + seen.ended;
+  }
+  return words;
+}
+
+void LogReader::HostLine(const LogLineRead& line) {
+  using Event = hostkit::HostEvent::Kind;
+  const Event event = line.host ? line.host->kind : Event::Started;
+  // The plugin's start that the host's line is about: its load line came first, inside Plugin_Init.
+  const auto claim = [&](LoadHow how, bool recorded) {
+    if (!unclaimed_) {
+      return;
+    }
+    LoadSeen& seen = loads[*unclaimed_];
+    seen.at_start = true;
+    seen.how = seen.how == LoadHow::Update ? LoadHow::Update : how;
+    seen.tracked = recorded;
+    // A start that threw installed nothing, and one that returned installed the detour unless it was refused; either
+    // finds a detour still in place that an earlier start of the same process left (the plugin installs it once).
+    const std::size_t at = *unclaimed_;
+    const bool inherited = at > first_of_file_ && loads[at - 1].detour && loads[at - 1].unloaded.empty() &&
+                           loads[at - 1].ended.empty();
+    seen.detour = seen.outcome == LoadOutcome::Failed ? inherited : !seen.refused || inherited;
+    unclaimed_.reset();
+    updating_ = false;
+  };
+  switch (event) {
+    case Event::Started: claim(LoadHow::Start, true); return;
+    case Event::Updated: claim(LoadHow::Update, true); return;
+    case Event::CommandLoaded: claim(LoadHow::CommandLoad, true); return;
+    case Event::StartFailed: claim(LoadHow::Start, false); return;
+    case Event::UpdateFailed: claim(LoadHow::Update, false); return;
+    case Event::LoadFailed: claim(LoadHow::CommandLoad, false); return;
+    case Event::SavingWorld: updating_ = true; return;
+    case Event::CommandUnloaded:
+      if (current_) {
+        loads[*current_].unloaded = std::string(line.parts.stamp);
+      }
+      return;
+    case Event::MissingName:
+      // A start under way when the host ended the process: the plugin asked for the name while it installed.
+      if (unclaimed_) {
+        LoadSeen& seen = loads[*unclaimed_];
+        seen.at_start = true;
+        seen.how = updating_ ? LoadHow::Update : *unclaimed_ == first_of_file_ ? LoadHow::Start : LoadHow::CommandLoad;
+        seen.detour = false;
+        seen.tracked = false;
+        unclaimed_.reset();
+      }
+      if (current_) {
+        loads[*current_].ended = std::string(line.parts.message);
+        ended_ = *current_;
+      }
+      return;
+    case Event::UnloadFailed:
+    case Event::InfoField:
+    case Event::AllLoaded:
+    case Event::UpdatePending: return;
   }
 }
 

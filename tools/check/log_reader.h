@@ -23,18 +23,33 @@
 #include "settings/settings_loader.h"
 #include "text_index.h"
 
+// What ran the load: the plugin's start (at the server's start, in the host's automatic update, or by plugins.load)
+// or a reload command while it ran.
+enum class LoadHow { Start, Update, CommandLoad, Reload };
+// "start", "update", "plugins.load", "reload".
+const char* LoadHowName(LoadHow how);
+
 // A load of the file the log shows: at a server's start, or a reload while it ran.
 struct LoadSeen {
   std::string file;
   std::string stamp;
-  bool at_start = false;
+  bool at_start = false;  // the plugin's start loaded it (any LoadHow but Reload)
   LoadOutcome outcome = LoadOutcome::Loaded;
   std::string line;
   // Whether the AddItem detour was in place after it: the host's start line, the plugin's refusal and its warning
   // on a reload without one tell.
   bool detour = true;
   bool refused = false;
+  LoadHow how = LoadHow::Reload;
+  // A start the host recorded: false after a start that threw (the plugin stays loaded, untracked: no update, no
+  // plugins.unload reaches it until plugins.load starts it again).
+  bool tracked = true;
+  std::string unloaded;  // the time the host unloaded the plugin after this load (plugins.unload, an update)
+  std::string ended;     // the host's critical line when it ended the process after this load
 };
+
+// What the load left the server with, in words: the detour, and whether the host still had the plugin after it.
+std::string LoadStateWords(const LoadSeen& seen);
 
 // One path decided under one load, counted.
 // A decision made before any load its log file shows.
@@ -93,6 +108,8 @@ class LogReader {
   // its "Loaded plugin" line after Plugin_Init returns.
   std::optional<std::size_t> unclaimed_;
   std::optional<std::size_t> current_;  // this file's latest load
+  bool updating_ = false;  // inside the host's update round: the next start is the update's
+  std::optional<std::size_t> ended_;  // the load whose critical line was the line before
   std::string file_;
   std::size_t first_of_file_ = 0;
 
@@ -101,6 +118,8 @@ class LogReader {
   void Settle() {
     if (unclaimed_ && *unclaimed_ == first_of_file_ && loads[*unclaimed_].outcome == LoadOutcome::Failed) {
       loads[*unclaimed_].at_start = true;
+      loads[*unclaimed_].how = LoadHow::Start;
+      loads[*unclaimed_].tracked = false;
       loads[*unclaimed_].detour = false;
     }
   }
@@ -113,6 +132,8 @@ class LogReader {
   }
 
   void Line(const std::string& name, std::size_t number, std::string_view text);
+  // What a line of the host's says of this file's loads.
+  void HostLine(const LogLineRead& line);
   // A path's item lines under the latest load.
   void Count(const ItemCount& item);
   void Tally(const std::vector<LogScanner::Tallied>& tallied);
