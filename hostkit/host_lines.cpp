@@ -21,7 +21,8 @@ constexpr std::string_view kReloaded = "Reloaded plugin - ";
 constexpr std::string_view kCommandLoaded = "Loaded plugin - ";
 constexpr std::string_view kCommandUnloaded = "Unloaded plugin - ";
 constexpr std::string_view kPendingHead = "Plugin '";
-constexpr std::string_view kPendingMiddle = "' has PreventUnloading=true. Update pending - restart the server to apply ";
+constexpr std::string_view kPendingMiddle =
+    "' has PreventUnloading=true. Update pending - restart the server to apply ";
 constexpr std::string_view kOffsetHead = "Failed to get the offset of '";
 constexpr std::string_view kBitFieldHead = "Failed to get the bitfield address of '";
 constexpr std::string_view kRequestedBy = "'.\nRequested by: plugin ";
@@ -118,8 +119,8 @@ std::optional<HostEvent> ReadHostLine(std::string_view message) {
   if (StartsWith(message, kPendingHead)) {
     const std::size_t middle = message.find(kPendingMiddle);
     if (middle != std::string_view::npos) {
-      return HostEvent{Kind::UpdatePending, std::string(message.substr(kPendingHead.size(), middle - kPendingHead.size())),
-                       ""};
+      return HostEvent{Kind::UpdatePending,
+                       std::string(message.substr(kPendingHead.size(), middle - kPendingHead.size())), ""};
     }
   }
   // In a log the message's second line stands alone, with no pattern before it: the first is read by itself.

@@ -66,19 +66,19 @@ std::string DllNotLoadedWhat(std::string_view name);
 // What a line of the host's logger says about a plugin, for a reader of the log.
 struct HostEvent {
   enum class Kind {
-    Started,         // Loaded plugin NAME V...: recorded at a start or by plugins.load's start
-    Updated,         // Reloaded plugin - NAME
-    CommandLoaded,   // Loaded plugin - NAME
-    CommandUnloaded, // Unloaded plugin - NAME
-    StartFailed,     // (API::PluginManager::LoadAllPlugins) WHAT
-    UpdateFailed,    // (API::PluginManager::DetectPluginChanges) WHAT
-    LoadFailed,      // (API::ArkBaseApi::LoadPlugin) WHAT
-    UnloadFailed,    // (API::ArkBaseApi::UnloadPlugin) WHAT
-    InfoField,       // (API::PluginManager::ReadPluginInfo) WHAT
-    AllLoaded,       // Loaded all plugins
-    SavingWorld,     // Saving world before reloading plugins: an update round unloads next
-    UpdatePending,   // PreventUnloading=true. Update pending ...
-    MissingName,     // the critical line before the process ends
+    Started,          // Loaded plugin NAME V...: recorded at a start or by plugins.load's start
+    Updated,          // Reloaded plugin - NAME
+    CommandLoaded,    // Loaded plugin - NAME
+    CommandUnloaded,  // Unloaded plugin - NAME
+    StartFailed,      // (API::PluginManager::LoadAllPlugins) WHAT
+    UpdateFailed,     // (API::PluginManager::DetectPluginChanges) WHAT
+    LoadFailed,       // (API::ArkBaseApi::LoadPlugin) WHAT
+    UnloadFailed,     // (API::ArkBaseApi::UnloadPlugin) WHAT
+    InfoField,        // (API::PluginManager::ReadPluginInfo) WHAT
+    AllLoaded,        // Loaded all plugins
+    SavingWorld,      // Saving world before reloading plugins: an update round unloads next
+    UpdatePending,    // PreventUnloading=true. Update pending ...
+    MissingName,      // the critical line before the process ends
   };
   Kind kind;
   std::string name;  // the plugin, where the line names it; the missing name for MissingName

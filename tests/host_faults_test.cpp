@@ -73,11 +73,12 @@ TEST_F(HostFaultsTest, InstallFailsIsLoggedAndTheStartCompletes) {
   standin::SetFault(standin::Fault::InstallFails, true);
   WriteConfig(R"({"Blacklist": ["stone"]})");
   Plugin_Init();
-  EXPECT_EQ(sink_->Messages(),
-            (std::vector<std::string>{
-                "info: Qorvelle config file loaded.", "error: [Qorvelle] Hook failed for " + std::string(kAddItemSignature),
-                "error: Qorvelle could not install its AddItem detour: items will not be judged. The plugin may not "
-                "match this game version."}));
+  EXPECT_EQ(
+      sink_->Messages(),
+      (std::vector<std::string>{
+          "info: Qorvelle config file loaded.", std::string("error: [Qorvelle] Hook failed for ") + kAddItemSignature,
+          "error: Qorvelle could not install its AddItem detour: items will not be judged. The plugin may not "
+          "match this game version."}));
   EXPECT_FALSE(standin::DetourInstalled());
   EXPECT_EQ(GameAddItem, nullptr);
   EXPECT_TRUE(standin::HasConsoleCommand(kReload));

@@ -77,9 +77,9 @@ TEST_F(LifecycleTest, CorruptFileFailsStartAfterTheCommands) {
   // No detour to remove: after a game update the host would end the process on asking it to.
   const std::size_t first = standin::Calls().size();
   Plugin_Unload();
-  EXPECT_EQ(CallsSince(first, {"RemoveDetour", "Unregister"}),
-            (std::vector<std::string>{"UnregisterConsoleCommand Qorvelle.Reload",
-                                      "UnregisterRconCommand Qorvelle.Reload"}));
+  EXPECT_EQ(
+      CallsSince(first, {"RemoveDetour", "Unregister"}),
+      (std::vector<std::string>{"UnregisterConsoleCommand Qorvelle.Reload", "UnregisterRconCommand Qorvelle.Reload"}));
 }
 
 TEST_F(LifecycleTest, SecondStartReplacesTheLogger) {

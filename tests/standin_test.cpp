@@ -20,7 +20,8 @@ TEST_F(StandinDeathTest, UnresolvedNamesEndTheProcessNamingThemselves) {
   FItemNetInfo item;
   EXPECT_EXIT(GetBitField(&item, "FItemNetInfo.bIsEngrams"), ended,
               "Failed to get the bitfield address of 'FItemNetInfo.bIsEngrams'");
-  EXPECT_EXIT(GetAddress(&item, "FItemNetInfo.Archetype"), ended, "Failed to get the offset of 'FItemNetInfo.Archetype'");
+  EXPECT_EXIT(GetAddress(&item, "FItemNetInfo.Archetype"), ended,
+              "Failed to get the offset of 'FItemNetInfo.Archetype'");
   // A real host knows the names exactly: a blank or a lost "&" is another name.
   EXPECT_EXIT(GetAddress("FMemory.Malloc(unsigned __int64,unsignedint)"), ended,
               "Failed to get the offset of 'FMemory.Malloc\\(unsigned __int64,unsignedint\\)'");
@@ -211,7 +212,8 @@ TEST_F(StandinDeathTest, CommandsAppendAndTheFirstOfANameAnswers) {
   std::vector<int> answered;
   const FString name("Qorvelle.Reload");
   const FString other_case("qorvelle.RELOAD");
-  AsaApi::GetCommands().RegisterConsoleCommand(name, [&](APlayerController*, FString*, bool) { answered.push_back(1); });
+  AsaApi::GetCommands().RegisterConsoleCommand(name,
+                                               [&](APlayerController*, FString*, bool) { answered.push_back(1); });
   AsaApi::GetCommands().RegisterConsoleCommand(other_case,
                                                [&](APlayerController*, FString*, bool) { answered.push_back(2); });
   ASSERT_TRUE(standin::DispatchConsoleCommand(u"QORVELLE.reload now", nullptr));
@@ -241,8 +243,8 @@ TEST_F(StandinDeathTest, HooksChainAndNullAsTheHostsDo) {
   EXPECT_FALSE(InstallDetour(kAddItemSignature, &CountingDetour, &test_call_through));
   EXPECT_EQ(test_call_through, nullptr);
   EXPECT_FALSE(standin::DetourInstalled());
-  EXPECT_EQ(sink_->Messages(), std::vector<std::string>{"error: [Qorvelle] Hook failed for " +
-                                                        std::string(kAddItemSignature)});
+  EXPECT_EQ(sink_->Messages(),
+            std::vector<std::string>{std::string("error: [Qorvelle] Hook failed for ") + kAddItemSignature});
   standin::SetFault(standin::Fault::InstallFails, false);
 
   ASSERT_TRUE(InstallDetour(kAddItemSignature, &CountingDetour, &test_call_through));
@@ -261,7 +263,7 @@ TEST_F(StandinDeathTest, AGameUpdateEndsTheProcessUnlessHooksDoNotThrow) {
   standin::SetHooksDoNotThrow(true);
   EXPECT_FALSE(InstallDetour(kAddItemSignature, &CountingDetour, &test_call_through));
   EXPECT_EQ(sink_->Messages(),
-            std::vector<std::string>{"error: [Qorvelle] " + std::string(kAddItemSignature) + " does not exist"});
+            std::vector<std::string>{std::string("error: [Qorvelle] ") + kAddItemSignature + " does not exist"});
   // Only SetHook's name: any other lookup still ends the process.
   EXPECT_EXIT(RemoveDetour(kAddItemSignature, &CountingDetour), testing::ExitedWithCode(standin::kHostEndedProcess),
               "Failed to get the offset of");

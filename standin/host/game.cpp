@@ -76,12 +76,12 @@ UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& ite
 }
 
 UPrimalItem* GameAddItemEntry(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
-                              GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8,
-                              AShooterCharacter* p9, GameBool p10, GameBool p11, GameBool p12, GameBool p13,
-                              GameBool p14, GameBool p15) {
+                              GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
+                              GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15) {
   if (inside_entry) {
-    Refuse("AddItem's detour called through into AddItem's own entry: it was installed while a detour was in "
-           "place, and the host chains every install");
+    Refuse(
+        "AddItem's detour called through into AddItem's own entry: it was installed while a detour was in "
+        "place, and the host chains every install");
   }
   inside_entry = true;
   void* detour = nullptr;
@@ -137,9 +137,10 @@ AddItemOutcome AddItem(const AddItemRequest& request) {
   call.outcome = &outcome;
 
   detail::current_add_item = &call;
-  UPrimalItem* returned = detail::GameAddItemEntry(&inventory, item, call.params[2], call.params[3], call.params[4], call.p5,
-                                 call.params[6], call.params[7], call.params[8], call.p9, call.params[10],
-                                 call.params[11], call.params[12], call.params[13], call.params[14], call.params[15]);
+  UPrimalItem* returned =
+      detail::GameAddItemEntry(&inventory, item, call.params[2], call.params[3], call.params[4], call.p5,
+                               call.params[6], call.params[7], call.params[8], call.p9, call.params[10],
+                               call.params[11], call.params[12], call.params[13], call.params[14], call.params[15]);
   detail::current_add_item = nullptr;
   detail::inside_entry = false;
   if (!outcome.game_called) {

@@ -105,9 +105,8 @@ void* FunctionNamed(const char* name);
 bool FunctionKnown(const char* name);
 // The game's AddItem as its callers reach it: through the newest detour attached, else its own code.
 UPrimalItem* GameAddItemEntry(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
-                              GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8,
-                              AShooterCharacter* p9, GameBool p10, GameBool p11, GameBool p12, GameBool p13,
-                              GameBool p14, GameBool p15);
+                              GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
+                              GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15);
 
 // A line of the host's own logger into every shared sink.
 void HostLine(spdlog::level::level_enum level, const std::string& message);

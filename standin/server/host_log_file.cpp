@@ -18,8 +18,8 @@ constexpr int kOlderParts = 5;
 
 HostLogFile::HostLogFile(const std::filesystem::path& server_dir, std::size_t rotate_at)
     : rotate_at_(rotate_at),
-      format_(
-          std::make_unique<spdlog::pattern_formatter>(hostkit::kHostPattern, spdlog::pattern_time_type::local, "\r\n")) {
+      format_(std::make_unique<spdlog::pattern_formatter>(hostkit::kHostPattern, spdlog::pattern_time_type::local,
+                                                          "\r\n")) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   // Made once, before the plugin runs a thread of its own.
   const std::tm local = *std::localtime(&now);

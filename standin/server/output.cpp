@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <spdlog/pattern_formatter.h>
+
 #include "host_lines.h"
 
 namespace {
@@ -33,7 +35,7 @@ void WriteWithoutEnd(std::string line) {
 
 }  // namespace
 
-StdoutSink::StdoutSink() { set_pattern_(hostkit::kHostPattern); }
+StdoutSink::StdoutSink() { formatter_ = std::make_unique<spdlog::pattern_formatter>(hostkit::kHostPattern); }
 
 void StdoutSink::sink_it_(const spdlog::details::log_msg& msg) {
   spdlog::memory_buf_t buffer;

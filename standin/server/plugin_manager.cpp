@@ -98,7 +98,9 @@ void PluginManager::ApplyUpdate(const std::string& name) const {
   if (dll.empty()) {
     dll = plugins_dir_ / PathFromUtf8(name) / PathFromUtf8(name + ".dll");
   }
-  std::filesystem::copy_file(update, dll, std::filesystem::copy_options::overwrite_existing);
+  // Removed first: MinGW's copy_file refuses to overwrite on Windows.
+  std::filesystem::remove(dll);
+  std::filesystem::copy_file(update, dll);
   std::filesystem::remove(update);
   WriteLine("host: applied " + name + ".dll.ArkApi");
 }
@@ -120,7 +122,7 @@ void PluginManager::Load(const std::string& name, bool apply_update) {
       plugins_.erase(name);
       throw std::runtime_error(hostkit::DllNotLoadedWhat(name));
     }
-    WriteLine("host: LoadLibrary " + Utf8(dll.filename()));
+    WriteLine(fmt::format("host: LoadLibrary {}", Utf8(dll.filename())));
   } else {
     WriteLine("host: LoadLibrary " + name + ".dll: the module still loaded");
   }

@@ -56,6 +56,6 @@ class PluginManager {
 
   std::filesystem::path plugins_dir_;
   const HostSettings& settings_;
-  std::string last_loaded_line_;  // "Loaded plugin ..." of the last Load that recorded its plugin
+  std::string last_loaded_line_;           // "Loaded plugin ..." of the last Load that recorded its plugin
   std::map<std::string, Plugin> plugins_;  // every module the host has loaded and not freed, by folder name
 };

@@ -43,8 +43,9 @@ void SimulatedHost::Run(const std::vector<Word>& words) {
     MakePluginFolder();
     const std::string name = words.size() == 2 ? standin::ToUtf8(TextArgument(words, 1)) : "Qorvelle.dll";
     std::error_code error;
-    std::filesystem::copy_file(PathFromUtf8(plugin_file_), PluginFolder() / PathFromUtf8(name),
-                               std::filesystem::copy_options::overwrite_existing, error);
+    // Removed first: MinGW's copy_file refuses to overwrite on Windows.
+    std::filesystem::remove(PluginFolder() / PathFromUtf8(name), error);
+    std::filesystem::copy_file(PathFromUtf8(plugin_file_), PluginFolder() / PathFromUtf8(name), error);
     if (error) {
       throw ScriptError{"install-plugin: cannot copy the plugin to " + name + ": " + error.message()};
     }

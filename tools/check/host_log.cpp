@@ -50,8 +50,7 @@ std::string Why(const LogReader& log, std::size_t load) {
   }
   const LoadSeen& seen = log.loads[load];
   if (seen.outcome != LoadOutcome::Loaded) {
-    return std::string("the ") + LoadHowName(seen.how) + " at " + seen.stamp + " " +
-           OutcomeWords(seen.outcome) +
+    return std::string("the ") + LoadHowName(seen.how) + " at " + seen.stamp + " " + OutcomeWords(seen.outcome) +
            (seen.at_start ? "; a server that started so judges nothing until the plugin is started again (a restart, "
                             "or plugins.load Qorvelle)"
                           : "");

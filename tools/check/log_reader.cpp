@@ -209,7 +209,7 @@ void LogReader::Line(const std::string& name, std::size_t number, std::string_vi
     case Kind::Odd:
       // The host's critical message holds a newline: its second line stands alone, with no pattern before it.
       if (ended_ && hostkit::ContinuesMissingName(line.parts.message)) {
-        loads[*ended_].ended += " " + std::string(line.parts.message);
+        loads[*ended_].ended.append(" ").append(line.parts.message);
         ended_.reset();
         return;
       }
@@ -270,8 +270,9 @@ const char* LoadHowName(LoadHow how) {
 std::string LoadStateWords(const LoadSeen& seen) {
   std::string words = seen.detour ? "the detour in place" : "no detour in place: no item judged";
   if (seen.at_start && !seen.tracked && seen.ended.empty()) {
-    words += ", untracked by the host (its start threw: no update or plugins.unload reaches it until plugins.load "
-             "starts it again)";
+    words +=
+        ", untracked by the host (its start threw: no update or plugins.unload reaches it until plugins.load "
+        "starts it again)";
   }
   if (!seen.unloaded.empty()) {
     words += ", unloaded by the host at " + seen.unloaded;
@@ -297,8 +298,8 @@ void LogReader::HostLine(const LogLineRead& line) {
     // A start that threw installed nothing, and one that returned installed the detour unless it was refused; either
     // finds a detour still in place that an earlier start of the same process left (the plugin installs it once).
     const std::size_t at = *unclaimed_;
-    const bool inherited = at > first_of_file_ && loads[at - 1].detour && loads[at - 1].unloaded.empty() &&
-                           loads[at - 1].ended.empty();
+    const bool inherited =
+        at > first_of_file_ && loads[at - 1].detour && loads[at - 1].unloaded.empty() && loads[at - 1].ended.empty();
     seen.detour = seen.outcome == LoadOutcome::Failed ? inherited : !seen.refused || inherited;
     unclaimed_.reset();
     updating_ = false;

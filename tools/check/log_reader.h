@@ -108,8 +108,8 @@ class LogReader {
   // its "Loaded plugin" line after Plugin_Init returns.
   std::optional<std::size_t> unclaimed_;
   std::optional<std::size_t> current_;  // this file's latest load
-  bool updating_ = false;  // inside the host's update round: the next start is the update's
-  std::optional<std::size_t> ended_;  // the load whose critical line was the line before
+  bool updating_ = false;               // inside the host's update round: the next start is the update's
+  std::optional<std::size_t> ended_;    // the load whose critical line was the line before
   std::string file_;
   std::size_t first_of_file_ = 0;
 
