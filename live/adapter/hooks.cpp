@@ -1,5 +1,5 @@
-// The hook service over the SDK's SetHook and DisableHook. A host set not to return false may throw instead:
-// that is a refusal too, and nothing of it may leave the plugin's start.
+// The hook service over the SDK's SetHook and DisableHook. The host's SetHook returns false or ends the process;
+// it never throws.
 #include <string>
 
 #include "sdk_strings.h"
@@ -17,11 +17,7 @@ class Hooks : public qc::AsaApi::IHooks {
     return sdk_->DisableHook(signature, detour);
   }
   bool InstallDetour(const std::string& signature, void* detour, void** original) override {
-    try {
-      return sdk_->SetHook(signature, detour, original);
-    } catch (...) {
-      return false;
-    }
+    return sdk_->SetHook(signature, detour, original);
   }
 };
 

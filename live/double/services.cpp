@@ -1,9 +1,7 @@
-// The double's services, each handed on to the stand-in's; its fault switches play a host whose SetHook throws
-// (HooksDoNotThrow off) or refuses. What only a game or a full host would do is refused loudly.
-#include <cstdlib>
-#include <cstring>
+// The double's services, each handed on to the stand-in's, which plays what the host's do (SetHook's raw address,
+// chaining, nulling and refusals, a name the host lacks ending the process). What only a game or a full host would
+// do is refused loudly.
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,12 +15,6 @@
 #include "standin_bridge.h"
 
 namespace {
-
-// QORVELLE_SDK_FAULT=sethook-throws or sethook-fails.
-bool FaultOn(const char* fault) {
-  const char* set = std::getenv("QORVELLE_SDK_FAULT");
-  return set != nullptr && std::strcmp(set, fault) == 0;
-}
 
 std::u16string Units(const FString& text) {
   return std::u16string(reinterpret_cast<const char16_t*>(*text), static_cast<std::size_t>(text.Len()));
@@ -40,12 +32,6 @@ class Hooks : public AsaApi::IHooks {
 
  private:
   bool SetHookInternal(const std::string& func_name, LPVOID detour, LPVOID* original) override {
-    if (FaultOn("sethook-throws")) {
-      throw std::runtime_error("Failed to create hook for " + func_name);
-    }
-    if (FaultOn("sethook-fails")) {
-      return false;
-    }
     return standin_bridge::InstallDetour(func_name, detour, original);
   }
 };

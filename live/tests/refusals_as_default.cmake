@@ -1,6 +1,6 @@
-# The SDK's two ways of refusing the hook (QORVELLE_SDK_FAULT) against the stand-in's refusal in the default build,
-# untraced (the live plugin's refusal never reaches the stand-in's record), from the same plugin path and the same
-# server folder: the plugin must say and do the same. (Every end-to-end script's own output through the live
+# A hook the host refuses (its attach fails: the stand-in's install-fails, reached through the SDK's SetHook and the
+# double in the live build) through both plugins, untraced, each copied to the same file name (the host names the
+# module in its line) in the same server folder: the plugin must say and do the same. (Every end-to-end script's own output through the live
 # plugin is NAME.live.out where it differs from the default plugin's: the items in the host's form.)
 # -DHOST= -DDEFAULT= -DLIVE= -DREFUSED=<script> -DWORK_DIR= [-DEMULATOR=]
 cmake_minimum_required(VERSION 3.25)
@@ -9,8 +9,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../tests/e2e/script_options.cmake)
 function(run_script script plugin trace out)
   file(REMOVE_RECURSE ${WORK_DIR}/server ${WORK_DIR}/plugin)
   file(MAKE_DIRECTORY ${WORK_DIR}/server ${WORK_DIR}/plugin)
-  file(COPY ${plugin} DESTINATION ${WORK_DIR}/plugin)
   get_filename_component(plugin_name ${plugin} NAME)
+  get_filename_component(extension ${plugin} LAST_EXT)
+  set(plugin_name Qorvelle${extension})
+  file(COPY_FILE ${plugin} ${WORK_DIR}/plugin/${plugin_name})
   qorvelle_script_options(${script} "" "" server_name args input_file)
   set(server_dir ${WORK_DIR}/server)
   if(server_name)
@@ -39,20 +41,15 @@ function(compare name)
   endif()
 endfunction()
 
-# The stand-in refuses in the default build; in the live one the double refuses (or throws) before the stand-in
-# is asked. The same script for both, so that its own lines are the same.
+# The same script for both, so that its own lines are the same.
 file(READ ${REFUSED} refused_script)
-file(WRITE ${WORK_DIR}/refused_by_standin.script "fault install-fails\n${refused_script}")
-run_script(${WORK_DIR}/refused_by_standin.script ${DEFAULT} "" default_output)
-foreach(fault sethook-throws sethook-fails)
-  set(ENV{QORVELLE_SDK_FAULT} ${fault})
-  run_script(${WORK_DIR}/refused_by_standin.script ${LIVE} "" live_output)
-  unset(ENV{QORVELLE_SDK_FAULT})
-  compare(${fault})
-endforeach()
+file(WRITE ${WORK_DIR}/refused.script "fault install-fails\n${refused_script}")
+run_script(${WORK_DIR}/refused.script ${DEFAULT} "" default_output)
+run_script(${WORK_DIR}/refused.script ${LIVE} "" live_output)
+compare(refused)
 if(failed)
-  message(FATAL_ERROR "the live-layout plugin's refusal differs from the default plugin's for: ${failed}\n"
-                      "(each side in ${WORK_DIR}/NAME.default.out and NAME.live.out)")
+  message(FATAL_ERROR "the live-layout plugin's refusal differs from the default plugin's\n"
+                      "(each side in ${WORK_DIR}/refused.default.out and refused.live.out)")
 endif()
 
-message(STATUS "the SDK's two hook refusals: the same output from both plugins")
+message(STATUS "a refused hook: the same output from both plugins")

@@ -32,9 +32,11 @@ const char kHelpText[] =
                      [--host-log [--host-log-size BYTES]] [SCRIPT]
        qorvelle-host --version
 
-Plays the AsaApi host and the game around the Qorvelle plugin library: loads FILE
-(default: the plugin built beside this program) with the platform's loader, finds
-Plugin_Init and Plugin_Unload, and runs SCRIPT (default, or "-": standard input).
+Plays the AsaApi host and the game around the Qorvelle plugin library, running
+SCRIPT (default, or "-": standard input): start and stop load FILE (default: the
+plugin built beside this program) with the platform's loader at the first of
+them and call its Plugin_Init and Plugin_Unload; a server's life loads the
+copies install-plugin puts in the plugin's folder, as the host does.
 DIR is what the host reports as its current directory (default: the working
 directory); the plugin reads DIR/ArkApi/Plugins/Qorvelle/config.json. DIR must
 be an existing folder; the simulator makes only ArkApi/Plugins/Qorvelle inside
@@ -325,16 +327,9 @@ int main(int argc, char** argv) {
     standin::SetCallObserver(&TraceCall);
   }
 
-  PluginEntryPoints plugin;
-  std::string load_error;
-  if (!LoadPluginLibrary(o.plugin_file, plugin, load_error)) {
-    std::cerr << "qorvelle-host: cannot load the plugin " << o.plugin_file << ": " << load_error << "\n";
-    return 2;
-  }
-
   // The host knows a module by its file's name.
   standin::SetCallingModule(Utf8(PathFromUtf8(o.plugin_file).stem()));
-  SimulatedHost host(o.server_dir, plugin, o.plugin_file);
+  SimulatedHost host(o.server_dir, o.plugin_file);
   if (host_log) {
     host.OnStart([host_log] { host_log->HostLine(hostkit::LoadedPluginLine("Qorvelle", "1", "No description")); });
   }

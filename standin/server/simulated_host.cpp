@@ -16,6 +16,9 @@ void SimulatedHost::Run(const std::vector<Word>& words) {
   const std::string& command = words[0].text;
   if (command == "start" || command == "stop") {
     ExpectArguments(words, 0);
+    if (std::string error; plugin_.library == nullptr && !LoadPluginLibrary(plugin_file_, plugin_, error)) {
+      throw ScriptError{"cannot load the plugin " + plugin_file_ + ": " + error};
+    }
     if (Call(command, command == "start" ? plugin_.init : plugin_.unload) && command == "start" && started_) {
       started_();
     }

@@ -15,10 +15,10 @@
 // One run of a script: each line a command, against the plugin library it loaded.
 class SimulatedHost {
  public:
-  // `plugin_file` is what install-plugin copies into the plugin's folder.
-  SimulatedHost(std::string server_dir, PluginEntryPoints plugin, std::string plugin_file)
+  // `plugin_file` is the library start and stop call into, loaded at the first of them (a server's life loads only
+  // the copies in the plugin folders, as the host does), and what install-plugin copies there.
+  SimulatedHost(std::string server_dir, std::string plugin_file)
       : server_dir_(std::move(server_dir)),
-        plugin_(plugin),
         plugin_file_(std::move(plugin_file)),
         manager_(PluginFolder().parent_path(), settings_) {}
 
@@ -56,8 +56,8 @@ class SimulatedHost {
   void Rcon(const std::vector<Word>& words);
 
   std::string server_dir_;
-  PluginEntryPoints plugin_;
   std::string plugin_file_;
+  PluginEntryPoints plugin_;  // loaded at the first start or stop
   HostSettings settings_;
   PluginManager manager_;
   bool failed_ = false;
