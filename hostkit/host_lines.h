@@ -13,6 +13,10 @@ inline constexpr char kHostLogger[] = "API";
 // The spdlog pattern of every line of the host's log: "MM/DD/YY HH:MM [logger][level] message".
 inline constexpr char kHostPattern[] = "%D %R [%n][%l] %v";
 
+// The host's API version, which a plugin's MinApiVersion may not pass (0 asks for none).
+inline constexpr float kHostApiVersion = 2.03F;
+inline constexpr char kHostApiVersionText[] = "2.03";
+
 // Where a host warning comes from: its "(API::...)" head.
 enum class HostPlace {
   LoadAllPlugins,       // a server start

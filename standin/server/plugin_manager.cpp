@@ -17,9 +17,6 @@
 
 namespace {
 
-// The host's API version, which a plugin's MinApiVersion may not pass.
-constexpr float kApiVersion = 2.03F;
-
 std::string Folded(std::string text) {
   for (char& c : text) {
     c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
@@ -111,7 +108,7 @@ void PluginManager::Load(const std::string& name, bool apply_update) {
   }
   nlohmann::json info = ReadPluginInfo(name);
   const auto min_api = static_cast<float>(info["MinApiVersion"]);
-  if (min_api != .0F && min_api > kApiVersion) {
+  if (min_api != .0F && min_api > hostkit::kHostApiVersion) {
     throw std::runtime_error(hostkit::NewerApiWhat(name));
   }
   Plugin& plugin = plugins_[name];

@@ -45,6 +45,7 @@ inline constexpr FindingKindInfo kFindingKinds[] = {
     {"plugin-missing", Severity::Warning},
     {"plugin-info-refused", Severity::Error},
     {"plugin-info-untracked", Severity::Warning},
+    {"plugin-info-field", Severity::Warning},
     {"plugin-dependency", Severity::Warning},
     {"plugin-info", Severity::Note},
     {"plugin-update", Severity::Note},

@@ -1,6 +1,7 @@
 // The plugin's folder as the host reads it: Qorvelle.dll, PluginInfo.json's kinds, a Qorvelle.dll.ArkApi.
 #include "plugin_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host_lines.h"
 #include "utf8_path.h"
 
 namespace {
@@ -26,35 +28,56 @@ bool IsFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-bool Exists(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
-}
-
-// The kind the host wants of each key it reads, and whether a value of another kind refuses the plugin.
-struct InfoKey {
+// The fields the host reads, in its order, each as the JSON library's value() takes it with a default of the
+// host's type: text only from a string, a float from a number or a boolean, the dependencies only from an array of
+// strings, PreventUnloading only from a boolean. The first that does not convert stops the reading, and the fields
+// after it stay unread.
+struct HostField {
   const char* key;
   const char* kind;
-  bool (*fits)(const json&);
-  bool refuses;  // else the host starts the plugin and loses track of it
+  bool (*converts)(const json&);
 };
+
+bool AllStrings(const json& v) {
+  return v.is_array() && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_string(); });
+}
 
 // clang-format off
-const InfoKey kInfoKeys[] = {
-    {"FullName",         "text",                    [](const json& v) { return v.is_string(); },  true},
-    {"Description",      "text",                    [](const json& v) { return v.is_string(); },  true},
-    {"Version",          "number",                  [](const json& v) { return v.is_number(); },  true},
-    {"MinApiVersion",    "number",                  [](const json& v) { return v.is_number(); },  true},
-    {"Dependencies",     "array of plugin names",   [](const json& v) { return v.is_array(); },   false},
-    {"PreventUnloading", "boolean (true or false)", [](const json& v) { return v.is_boolean(); }, false},
+const HostField kHostFields[] = {
+    {"FullName",         "text",                    [](const json& v) { return v.is_string(); }},
+    {"Description",      "text",                    [](const json& v) { return v.is_string(); }},
+    {"Version",          "number",                  [](const json& v) { return v.is_number() || v.is_boolean(); }},
+    {"MinApiVersion",    "number",                  [](const json& v) { return v.is_number() || v.is_boolean(); }},
+    {"Dependencies",     "array of plugin names",   &AllStrings},
+    {"PreventUnloading", "boolean (true or false)", [](const json& v) { return v.is_boolean(); }},
 };
 // clang-format on
+constexpr std::size_t kMinApiField = 3;
+constexpr std::size_t kDependenciesField = 4;
 
-// PluginInfo.json's findings; sets `prevent_unloading` when it says so.
+// A file in the folder whose name is `name` as Windows compares names; empty when there is none.
+std::filesystem::path NamedAsWindowsDoes(const std::filesystem::path& folder, const std::string& name) {
+  const auto folded = [](std::string text) {
+    for (char& c : text) {
+      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    }
+    return text;
+  };
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (folded(Utf8(entry.path().filename())) == folded(name)) {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+// PluginInfo.json's findings; sets `prevent_unloading` when the host would read it so.
 void InfoFindings(const std::filesystem::path& folder, std::vector<Finding>& findings, bool& prevent_unloading) {
-  const std::filesystem::path info = folder / "PluginInfo.json";
+  const std::filesystem::path found = NamedAsWindowsDoes(folder, "PluginInfo.json");
+  const std::filesystem::path info = found.empty() ? folder / "PluginInfo.json" : found;
   const std::string shown = GenericUtf8(info);
-  if (!Exists(info)) {
+  if (found.empty()) {
     findings.push_back({"plugin-info", "", std::nullopt,
                         shown + " is not there: the host takes its defaults and logs \"Loaded plugin Qorvelle V1 "
                                 "(No description)\""});
@@ -67,25 +90,54 @@ void InfoFindings(const std::filesystem::path& folder, std::vector<Finding>& fin
   std::ifstream in(info, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const json document = json::parse(bytes, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
-    findings.push_back({"plugin-info-refused", "", std::nullopt,
-                        shown + (document.is_discarded() ? " is not valid JSON" : " is not a JSON object") + kRefused});
+  if (document.is_discarded()) {
+    findings.push_back({"plugin-info-refused", "", std::nullopt, shown + " is not valid JSON" + kRefused});
     return;
   }
-  for (const InfoKey& k : kInfoKeys) {
-    const auto value = document.find(k.key);
-    if (value == document.end() || k.fits(*value)) {
-      continue;
+  if (!document.is_object()) {
+    findings.push_back({"plugin-info-refused", "", std::nullopt,
+                        shown +
+                            " is not a JSON object: the host's reading stops at its first field, and without "
+                            "MinApiVersion" +
+                            kRefused});
+    return;
+  }
+  std::size_t read = 0;  // the fields the host reads before one fails
+  for (; read < std::size(kHostFields); ++read) {
+    const HostField& field = kHostFields[read];
+    const auto value = document.find(field.key);
+    if (value != document.end() && !field.converts(*value)) {
+      const bool refuses = read <= kMinApiField;
+      const bool untracked = read == kDependenciesField;
+      std::string lost;
+      for (std::size_t after = read + 1; after < std::size(kHostFields); ++after) {
+        lost += std::string(lost.empty() ? "" : ", ") + kHostFields[after].key;
+      }
+      findings.push_back({refuses     ? FindingKindName("plugin-info-refused")
+                          : untracked ? FindingKindName("plugin-info-untracked")
+                                      : FindingKindName("plugin-info-field"),
+                          "", std::nullopt,
+                          shown + ": \"" + field.key + "\" is " + value->type_name() + ", not " + field.kind +
+                              (lost.empty() ? "" : "; the host reads no field after it (" + lost + ")") +
+                              (refuses     ? kRefused
+                               : untracked ? kUntracked
+                                           : ": the host warns and takes false")});
+      break;
     }
-    findings.push_back({k.refuses ? FindingKindName("plugin-info-refused") : FindingKindName("plugin-info-untracked"),
-                        "", std::nullopt,
-                        shown + ": \"" + k.key + "\" is " + value->type_name() + ", not " + k.kind +
-                            (k.refuses ? kRefused : kUntracked)});
+  }
+  if (read > kMinApiField) {
+    const auto min_api = document.find("MinApiVersion");
+    const float wanted = min_api == document.end() ? 0.0F : min_api->get<float>();
+    if (wanted != 0.0F && wanted > hostkit::kHostApiVersion) {
+      findings.push_back({"plugin-info-refused", "", std::nullopt,
+                          shown + ": \"MinApiVersion\" " + min_api->dump() + " is above the host's API version " +
+                              hostkit::kHostApiVersionText + kRefused});
+    }
   }
   const auto dependencies = document.find("Dependencies");
-  if (dependencies != document.end() && dependencies->is_array()) {
+  if (read > kDependenciesField && dependencies != document.end()) {
     for (const json& name : *dependencies) {
-      if (name.is_string() && !Exists(folder.parent_path() / PathFromUtf8(name.get<std::string>()))) {
+      if (NamedAsWindowsDoes(folder.parent_path(), name.get<std::string>()).empty()) {
         findings.push_back({"plugin-dependency", "", std::nullopt,
                             shown + ": the plugin " + Quoted(name.get<std::string>()) +
                                 " it depends on has no folder beside it: the host logs an error for it"});
@@ -93,7 +145,7 @@ void InfoFindings(const std::filesystem::path& folder, std::vector<Finding>& fin
     }
   }
   const auto prevent = document.find("PreventUnloading");
-  prevent_unloading = prevent != document.end() && prevent->is_boolean() && prevent->get<bool>();
+  prevent_unloading = read == std::size(kHostFields) && prevent != document.end() && prevent->get<bool>();
 }
 
 }  // namespace
@@ -105,8 +157,9 @@ bool StopsQorvelle(const Finding& finding) {
 std::vector<Finding> PluginFolderFindings(const std::string& server_dir) {
   std::vector<Finding> findings;
   const std::filesystem::path folder = PathFromUtf8(server_dir) / "ArkApi" / "Plugins" / "Qorvelle";
-  const bool pending = Exists(folder / "Qorvelle.dll.ArkApi");
-  if (!IsFile(folder / "Qorvelle.dll")) {
+  const bool pending = !NamedAsWindowsDoes(folder, "Qorvelle.dll.ArkApi").empty();
+  const std::filesystem::path dll = NamedAsWindowsDoes(folder, "Qorvelle.dll");
+  if (dll.empty() || !IsFile(dll)) {
     findings.push_back({pending ? FindingKindName("plugin-update") : FindingKindName("plugin-missing"), "",
                         std::nullopt,
                         GenericUtf8(folder / "Qorvelle.dll") +
@@ -116,7 +169,7 @@ std::vector<Finding> PluginFolderFindings(const std::string& server_dir) {
   }
   bool prevent_unloading = false;
   InfoFindings(folder, findings, prevent_unloading);
-  if (pending && IsFile(folder / "Qorvelle.dll")) {
+  if (pending && !dll.empty() && IsFile(dll)) {
     findings.push_back(
         {"plugin-update", "", std::nullopt,
          GenericUtf8(folder / "Qorvelle.dll.ArkApi") +
