@@ -16,6 +16,7 @@ step "$bin/qorvelle_bench" --benchmark_min_time=0.0001
 step "$bin/qorvelle_nearest_bench" --benchmark_min_time=0.0001
 step "$bin/qorvelle_reload_bench" 10
 step bench/log_bench.sh "$check" 1 1
+step bench/log_bench.sh "$check" 1 1 50
 step bench/report_bench.sh "$check" 10 1
 step bench/check_bench.sh "$check" 10 1
 step bench/unmatched_bench.sh "$check" 1 1000

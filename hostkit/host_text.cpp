@@ -1,4 +1,5 @@
 // Text for the simulator and the tools: UTF-8 to the game's UTF-16 and back, through utfcpp.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
@@ -27,12 +28,17 @@ std::u16string FromUtf8(const std::string& text, bool* valid) {
 }
 
 // Unpaired surrogates become U+FFFD.
+// As the SDK's inline GetClassBlueprint: an empty path gives an empty text; EndsWith ignores case by default, so
+// "_c" is cut too; Printf's %s stops at a NUL in the class's text and still closes the quote.
 std::u16string BlueprintPathOf(std::u16string class_path) {
-  const std::u16string suffix = u"_C";
-  if (class_path.size() >= suffix.size() &&
-      class_path.compare(class_path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-    class_path.resize(class_path.size() - suffix.size());
+  if (class_path.empty()) {
+    return {};
   }
+  const std::size_t size = class_path.size();
+  if (size >= 2 && class_path[size - 2] == u'_' && (class_path[size - 1] == u'C' || class_path[size - 1] == u'c')) {
+    class_path.resize(size - 2);
+  }
+  class_path.resize(std::min(class_path.size(), class_path.find(u'\0')));
   return u"Blueprint'" + class_path + u"'";
 }
 

@@ -11,7 +11,8 @@ std::u16string FromUtf8(const std::string& text, bool* valid = nullptr);
 // The game's UTF-16 as UTF-8; unpaired surrogates become U+FFFD.
 std::string ToUtf8(const std::u16string& text);
 
-// The host's form of a class path: Blueprint' + the path without its "_C" + '.
+// The host's form of a class path, as the SDK's GetClassBlueprint makes it: Blueprint' + the path without a trailing
+// "_C" (in either case) up to its first NUL + '; empty for an empty path.
 std::u16string BlueprintPathOf(std::u16string class_path);
 
 }  // namespace hostkit

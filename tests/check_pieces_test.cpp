@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host_text.h"
+
 #include "catalogue.h"
 #include "findings.h"
 #include "host_form.h"
@@ -55,9 +57,33 @@ TEST(HostFormTest, EveryFormAdministratorsCopyBecomesTheHostsForm) {
     EXPECT_EQ(item.path, c.path) << c.text;
     EXPECT_EQ(item.recognised, c.recognised) << c.text;
   }
-  EXPECT_EQ(HostFormOfClassPath(""), "");  // a null class: the empty string
-  EXPECT_EQ(HostFormOfClassPath("/Game/A/B.B_C"), "Blueprint'/Game/A/B.B'");
-  EXPECT_EQ(HostFormOfClassPath("/Game/A/B.B_c"), "Blueprint'/Game/A/B.B_c'");  // the host cuts "_C" exactly
+}
+
+// The SDK's own GetClassBlueprint: EndsWith ignores case, an empty path is an empty text, and Printf's %s stops at
+// a NUL in the class's text but still closes the quote.
+TEST(HostFormTest, TheClassPathAsTheSdksGetClassBlueprintMakesIt) {
+  struct Case {
+    const char* name;
+    std::u16string class_path;
+    std::u16string blueprint;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"TrailingCut", u"/Game/A/B.B_C", u"Blueprint'/Game/A/B.B'"},
+      {"LowerCaseCutToo", u"/Game/A/B.B_c", u"Blueprint'/Game/A/B.B'"},
+      {"OnlyTheLastTwo", u"/Game/A/B_C.B_C_C", u"Blueprint'/Game/A/B_C.B_C'"},
+      {"NoSuffix", u"/Game/A/B.B", u"Blueprint'/Game/A/B.B'"},
+      {"JustTheSuffix", u"_C", u"Blueprint''"},
+      {"Empty", u"", u""},
+      {"NulEndsTheTextNotTheQuote", std::u16string(u"/Game/A\0/B.B_C", 15), u"Blueprint'/Game/A'"},
+      {"NulAlone", std::u16string(1, u'\0'), u"Blueprint''"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(hostkit::BlueprintPathOf(c.class_path), c.blueprint);
+  }
+  EXPECT_EQ(HostFormOfClassPath(""), "");
 }
 
 TEST(ClassNameTest, FromEveryForm) {

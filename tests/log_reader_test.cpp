@@ -146,6 +146,86 @@ TEST(LogReaderTest, AReloadKeepsTheDetourItsStartLeft) {
   }
 }
 
+// The host's own lines tell each load: how it came, whether the host still tracked the plugin, whether the detour was
+// in place after it, when the host unloaded it, and the critical line it ended the process with.
+TEST(LogReaderTest, TheHostsLinesTellEachLoad) {
+  const auto host = [](const std::string& message) { return Line("00", hostkit::kHostLogger, message); };
+  const std::string loaded = Line("00", "Qorvelle", "Qorvelle config file loaded.");
+  const std::string failed =
+      Line("00", "Qorvelle", "Config file is corrupted. ERROR: [json.exception.parse_error.101] x") +
+      Line("00", "Qorvelle", "Falling back to default settings due to corruption.");
+  const std::string started = host(hostkit::LoadedPluginLine("Qorvelle", "1", "No description"));
+  const std::string start_threw = host(hostkit::HostWarning(hostkit::HostPlace::LoadAllPlugins, "x"));
+  const std::string update_threw = host(hostkit::HostWarning(hostkit::HostPlace::DetectPluginChanges, "x"));
+  const std::string load_threw = host(hostkit::HostWarning(hostkit::HostPlace::LoadPlugin, "x"));
+  const std::string not_installed = Line("00", "Qorvelle", DetourLineText(DetourLine::NotInstalled));
+  const std::string command_loaded = host(hostkit::CommandLoadedLine("Qorvelle"));
+  const std::string other_loaded = host(hostkit::CommandLoadedLine("Other"));
+  const std::string unloaded = host(hostkit::CommandUnloadedLine("Qorvelle"));
+  const std::string saving = host(hostkit::kSavingWorld) + host(hostkit::kWorldSaved);
+  const std::string updated = host(hostkit::ReloadedPluginLine("Qorvelle"));
+  const std::string missing = Line("00", hostkit::kHostLogger, hostkit::MissingNameMessage("A.B()", false, "Qorvelle"));
+  struct Case {
+    const char* name;
+    std::string log;
+    std::string loads;  // each load: how, detour, tracked, unloaded, ended
+  };
+  const Case cases[] = {
+      {"a failed start, a mended reload, plugins.load",
+       failed + start_threw + loaded + not_installed + loaded + command_loaded,
+       "start no-detour untracked|reload no-detour|plugins.load detour"},
+      {"an update whose start meets a broken file", loaded + started + saving + failed + update_threw,
+       "start detour unloaded|update no-detour untracked"},
+      {"an update that starts", loaded + started + saving + loaded + updated, "start detour unloaded|update detour"},
+      {"a start whose record threw keeps its detour through plugins.load",
+       loaded + start_threw + failed + load_threw + loaded + command_loaded,
+       "start detour untracked|plugins.load detour untracked|plugins.load detour"},
+      {"another plugin's plugins.load claims nothing", loaded + started + loaded + other_loaded,
+       "start detour|reload detour"},
+      {"plugins.unload", loaded + started + unloaded, "start detour unloaded"},
+      {"a game update ends the process at the start", loaded + missing, "start no-detour untracked ended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogReader log;
+    std::istringstream in(c.log);
+    log.ReadStream(in, "server.log");
+    log.End();
+    std::string loads;
+    for (const LoadSeen& load : log.loads) {
+      loads += std::string(loads.empty() ? "" : "|") + LoadHowName(load.how) +
+               (load.detour ? " detour" : " no-detour") + (load.tracked ? "" : " untracked") +
+               (load.unloaded.empty() ? "" : " unloaded") + (load.ended.empty() ? "" : " ended");
+    }
+    EXPECT_EQ(loads, c.loads);
+    EXPECT_EQ(log.odd, 0U);
+  }
+  // The critical message's second line is read with it, not as an odd line.
+  LogReader log;
+  std::istringstream in(loaded + missing);
+  log.ReadStream(in, "server.log");
+  ASSERT_EQ(log.loads.size(), 1U);
+  EXPECT_EQ(log.loads[0].ended, "Failed to get the offset of 'A.B()'. Requested by: plugin Qorvelle");
+}
+
+// A log the server goes on writing is read as far as it was when opened.
+TEST(LogReaderTest, AGrowingLogIsReadToItsSizeWhenOpened) {
+  const std::string first = Line("00", "Qorvelle", "Qorvelle config file loaded.") +
+                            Line("01", "Qorvelle", "Item " + kA + " is in the blacklist. Preventing grinding.");
+  const std::string later = Line("02", "Qorvelle", "Item " + kB + " is in the blacklist. Preventing grinding.");
+  for (const std::size_t block : {std::size_t{7}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(block);
+    LogReader log;
+    log.block = block;
+    std::istringstream in(first + later);
+    log.ReadStream(in, "server.log", first.size());
+    log.End();
+    ASSERT_EQ(log.decisions.size(), 1U);
+    EXPECT_EQ(log.decisions[0].path, kA);
+    EXPECT_EQ(log.lines, 2U);
+  }
+}
+
 // A log whose lines end in CR alone is refused, whatever the blocks, rather than read as one line that shows
 // nothing; CR and LF, LF alone, and a CR inside a line are read.
 TEST(LogReaderTest, ALogOfCrAloneIsNoHostLog) {

@@ -4,31 +4,8 @@
 # plugin is NAME.live.out where it differs from the default plugin's: the items in the host's form.)
 # -DHOST= -DDEFAULT= -DLIVE= -DREFUSED=<script> -DWORK_DIR= [-DEMULATOR=]
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../../tests/e2e/script_options.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/run_plugin_script.cmake)
 
-function(run_script script plugin trace out)
-  file(REMOVE_RECURSE ${WORK_DIR}/server ${WORK_DIR}/plugin)
-  file(MAKE_DIRECTORY ${WORK_DIR}/server ${WORK_DIR}/plugin)
-  get_filename_component(plugin_name ${plugin} NAME)
-  get_filename_component(extension ${plugin} LAST_EXT)
-  set(plugin_name Qorvelle${extension})
-  file(COPY_FILE ${plugin} ${WORK_DIR}/plugin/${plugin_name})
-  qorvelle_script_options(${script} "" "" server_name args input_file)
-  set(server_dir ${WORK_DIR}/server)
-  if(server_name)
-    set(server_dir ${WORK_DIR}/server/${server_name})
-    file(MAKE_DIRECTORY ${server_dir})
-  endif()
-  list(REMOVE_ITEM args --trace)
-  execute_process(COMMAND ${EMULATOR} ${HOST} --server-dir ${server_dir} --plugin ${WORK_DIR}/plugin/${plugin_name}
-                          ${trace} ${args} ${input_file}
-                  WORKING_DIRECTORY ${WORK_DIR}
-                  OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
-  string(REPLACE "\r\n" "\n" output "${output}")
-  string(REGEX REPLACE "(^|\n)[0-9][0-9]/[0-9][0-9]/[0-9][0-9] [0-9][0-9]:[0-9][0-9] " "\\1MM/DD/YY HH:MM "
-         output "${output}")
-  set(${out} "${output}${errors}exit: ${status}\n" PARENT_SCOPE)
-endfunction()
 
 # When default_output and live_output differ: both kept for a look as NAME.default.out and NAME.live.out, and
 # NAME counted in `failed`.

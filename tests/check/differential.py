@@ -25,7 +25,7 @@ game = HostGame(host, plugin, emulator)
 
 
 def host_form(class_path):
-    return "Blueprint'" + (class_path[:-2] if class_path.endswith("_C") else class_path) + "'"
+    return "Blueprint'" + (class_path[:-2] if class_path[-2:] in ("_C", "_c") else class_path) + "'"
 
 
 items = [host_form(line.strip()) for line in open(catalogue, encoding="utf-8") if line.strip().startswith("/")]

@@ -122,7 +122,10 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
         if (!in.is_open()) {
           throw std::runtime_error("cannot read the log " + GenericUtf8(part));
         }
-        log.ReadStream(in, GenericUtf8(part));
+        // The size when opened: a log the server goes on writing is read that far, not chased.
+        std::error_code size_error;
+        const std::uintmax_t size = std::filesystem::file_size(part, size_error);
+        log.ReadStream(in, GenericUtf8(part), size_error ? std::nullopt : std::optional<std::uint64_t>(size));
       }
     }
     log.End();

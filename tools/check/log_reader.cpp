@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -69,15 +70,21 @@ std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folde
 
 namespace {
 
-// Bytes read after the `kept` ones already at the front of `text`.
-std::size_t ReadAfter(std::istream& in, std::vector<char>& text, std::size_t kept) {
-  in.read(text.data() + kept, static_cast<std::streamsize>(text.size() - kept));
-  return static_cast<std::size_t>(in.gcount());
+// Bytes read after the `kept` ones already at the front of `text`, `remaining` at most.
+std::size_t ReadAfter(std::istream& in, std::vector<char>& text, std::size_t kept, std::uint64_t& remaining) {
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(text.size() - kept, remaining));
+  if (wanted == 0) {
+    return 0;
+  }
+  in.read(text.data() + kept, static_cast<std::streamsize>(wanted));
+  const auto got = static_cast<std::size_t>(in.gcount());
+  remaining -= got;
+  return got;
 }
 
 }  // namespace
 
-void LogReader::ReadStream(std::istream& in, const std::string& name) {
+void LogReader::ReadStream(std::istream& in, const std::string& name, std::optional<std::uint64_t> size) {
   read.push_back(name);
   if (StartOf(name) != file_) {
     // Another file is another server start, or another server: nothing carries over. The older parts of one
@@ -89,7 +96,10 @@ void LogReader::ReadStream(std::istream& in, const std::string& name) {
     first_of_file_ = loads.size();
   }
   LogScanner scanner(threads, least_part);
-  std::vector<char> text(std::max<std::size_t>(block, 1));
+  std::uint64_t remaining = size.value_or(std::numeric_limits<std::uint64_t>::max());
+  // A byte more than the file, so that its last line is seen whole in one block.
+  std::vector<char> text(
+      std::max<std::size_t>(static_cast<std::size_t>(std::min<std::uint64_t>(block, size ? *size + 1 : block)), 1));
   std::vector<char> spare;
   std::size_t kept = 0;              // a line's start, carried from the block before
   std::optional<std::size_t> ahead;  // what was read while the block before was scanned
@@ -108,7 +118,7 @@ void LogReader::ReadStream(std::istream& in, const std::string& name) {
     }
   };
   for (;;) {
-    const std::size_t got = ahead ? *ahead : in ? ReadAfter(in, text, kept) : 0;
+    const std::size_t got = ahead ? *ahead : in ? ReadAfter(in, text, kept, remaining) : 0;
     ahead.reset();
     if (got == 0) {
       break;
@@ -151,9 +161,10 @@ void LogReader::ReadStream(std::istream& in, const std::string& name) {
     spare.resize(text.size());
     std::memcpy(spare.data(), text.data() + whole, kept);
     std::future<std::size_t> reading;
-    if (threads > 1 && in) {
+    if (threads > 1 && in && remaining > 0) {
       try {
-        reading = std::async(std::launch::async, [&in, &spare, kept] { return ReadAfter(in, spare, kept); });
+        reading = std::async(std::launch::async,
+                             [&in, &spare, kept, &remaining] { return ReadAfter(in, spare, kept, remaining); });
       } catch (const std::system_error&) {
         // no thread to read on: read after the scan
       }

@@ -98,7 +98,9 @@ class LogReader {
 
   // Lines are read in blocks of `block` bytes, each block's lines on up to `threads` threads (tests set both
   // small, to reach every boundary with a short log).
-  void ReadStream(std::istream& in, const std::string& name);
+  // With `size` (a file's size when it was opened), no more than that is read, however the file grows meanwhile, and
+  // a small file takes blocks no larger than itself.
+  void ReadStream(std::istream& in, const std::string& name, std::optional<std::uint64_t> size = std::nullopt);
   std::size_t block = std::size_t{32} << 20;
   unsigned threads = 1;
   std::size_t least_part = std::size_t{1} << 20;
