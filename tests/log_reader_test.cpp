@@ -303,4 +303,28 @@ TEST(LogFilesInTest, OrderedByTheTimeInTheNameThenEachStartsParts) {
   std::filesystem::remove_all(folder);
 }
 
+// Starts within a day of the newest are what the host's deletion of older logs leaves; a part is its start's.
+TEST(LogFilesInTest, OnlyRecentStartsAreThoseWithinADayOfTheNewest) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    bool recent;
+  };
+  const Case cases[] = {
+      {"OneStart", {"ArkApi_1_2026-12-19_08-00.log"}, true},
+      {"PartsOfOne", {"ArkApi_1_2026-12-19_08-00.2.log", "ArkApi_1_2026-12-19_08-00.log"}, true},
+      {"AcrossMidnight", {"ArkApi_1_2026-12-19_08-01.log", "ArkApi_2_2026-12-20_08-00.log"}, true},
+      {"ADayApart", {"ArkApi_1_2026-12-19_08-00.log", "ArkApi_2_2026-12-20_08-00.log"}, false},
+      {"AcrossTheYear", {"ArkApi_1_2026-12-31_23-00.log", "ArkApi_2_2027-01-01_01-00.log"}, true},
+      {"AcrossAMonth", {"ArkApi_1_2026-11-30_23-00.log", "ArkApi_2_2026-12-01_22-00.log"}, true},
+      {"ANameWithoutATime", {"ArkApi_1_2026-12-19_08-00.log", "ArkApi_old.log"}, false},
+      {"None", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::filesystem::path> files(c.files.begin(), c.files.end());
+    EXPECT_EQ(OnlyRecentStarts(files), c.recent);
+  }
+}
+
 }  // namespace

@@ -45,7 +45,7 @@ execute_process(COMMAND ${EMULATOR} ${CHECK} --log ${WORK_DIR}/rotating/logs --c
 foreach(text output rotated)
   string(REPLACE "\r\n" "\n" ${text} "${${text}}")
   string(REGEX REPLACE "[0-9][0-9]/[0-9][0-9]/[0-9][0-9] [0-9][0-9]:[0-9][0-9]" "MM/DD/YY HH:MM" ${text} "${${text}}")
-  string(REGEX REPLACE "(^|\n)log: [^\n]*" "" ${text} "${${text}}")
+  string(REGEX REPLACE "(^|\n)logs?: [^\n]*" "" ${text} "${${text}}")
   string(REGEX REPLACE "paths the catalogue lacks:.*" "" ${text} "${${text}}")
   string(REGEX REPLACE "\nexit:.*" "" ${text} "${${text}}")
 endforeach()

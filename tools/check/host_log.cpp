@@ -43,6 +43,10 @@ const char* OutcomeWords(LoadOutcome outcome) {
   return "failed to load the file (every list empty)";
 }
 
+constexpr char kRecentOnlyWords[] =
+    "every start began within 24 hours of the newest: the host deletes its logs older than that at each start "
+    "(DeleteOldLogs), so no older start can be seen here";
+
 // Why the server decided otherwise than the file does, as far as the log shows it.
 std::string Why(const LogReader& log, std::size_t load) {
   if (load == kNoLoad) {
@@ -93,6 +97,7 @@ std::optional<std::string> ReadByThisRun(const LogRequest& request, const Loaded
 
 int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vector<std::string>& items) {
   LogReader log;
+  std::vector<std::string> recent_only;  // the folders whose starts all began within a day of their newest
   log.threads = WorkerThreads();
   try {
     for (const std::string& file : request.files) {
@@ -108,6 +113,9 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
         parts = LogFilesIn(path);
         if (parts.empty()) {
           throw std::runtime_error("the folder " + file + " holds no host log (ArkApi_*.log)");
+        }
+        if (OnlyRecentStarts(parts)) {
+          recent_only.push_back(file);
         }
       } else if (type == std::filesystem::file_type::regular) {
         parts.push_back(path);
@@ -173,10 +181,20 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
   const int status = disagree.empty() ? 0 : 1;
 
   if (request.as_json) {
-    json out = {{"config", loaded.shown},           {"logs", log.read},           {"lines", log.lines},
-                {"plugin_lines", log.plugin_lines}, {"odd_lines", log.odd},       {"odd_shown", log.odd_shown},
-                {"loads", json::array()},           {"decisions", json::array()}, {"disagreements", json::array()},
-                {"narrowed", json::array()},        {"unknown_items", unknown},   {"status", status}};
+    json out = {{"config", loaded.shown},
+                {"logs", log.read},
+                {"lines", log.lines},
+                {"plugin_lines", log.plugin_lines},
+                {"odd_lines", log.odd},
+                {"odd_shown", log.odd_shown},
+                {"loads", json::array()},
+                {"decisions", json::array()},
+                {"disagreements", json::array()},
+                {"narrowed", json::array()},
+                {"unknown_items", unknown},
+                {"status", status},
+                {"recent_only", recent_only},
+                {"recent_only_words", kRecentOnlyWords}};
     for (const LoadSeen& l : log.loads) {
       out["loads"].push_back({{"log", l.file},
                               {"time", l.stamp},
@@ -218,6 +236,9 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
   std::string out = "config: " + loaded.shown + " (" + OutcomeName(loaded.load.outcome) + ")\n";
   for (const std::string& file : log.read) {
     out += "log: " + file + "\n";
+  }
+  for (const std::string& folder : recent_only) {
+    out += "logs: " + folder + ": " + kRecentOnlyWords + "\n";
   }
   out += "lines: " + std::to_string(log.lines) + ", the plugin's " + std::to_string(log.plugin_lines) +
          ", not in the host's pattern " + std::to_string(log.odd) + "\n";

@@ -2,10 +2,12 @@
 #include "log_reader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -40,6 +42,51 @@ StartKey KeyOf(const std::string& base) {
 }
 
 }  // namespace
+
+namespace {
+
+// Minutes since 1970 of a name's "YYYY-MM-DD_hh-mm"; none for another form.
+std::optional<long long> MinutesOf(const std::string& time) {
+  int year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
+  unsigned hour = 0;
+  unsigned minute = 0;
+  char tail = 0;
+  if (std::sscanf(time.c_str(), "%4d-%2u-%2u_%2u-%2u%c", &year, &month, &day, &hour, &minute, &tail) != 5 ||
+      month < 1 || month > 12 || day < 1 || day > 31) {
+    return std::nullopt;
+  }
+  // Days from the civil date (Howard Hinnant's algorithm).
+  year -= month <= 2 ? 1 : 0;
+  const long long era = (year >= 0 ? year : year - 399) / 400;
+  const auto year_of_era = static_cast<unsigned>(year - era * 400);
+  const unsigned day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const unsigned day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  const long long days = era * 146097 + static_cast<long long>(day_of_era) - 719468;
+  return (days * 24 + hour) * 60 + minute;
+}
+
+// The start a host log file belongs to, without its part and ".log".
+std::string StartBase(const std::string& name) {
+  std::string base = LogReader::StartOf(name);
+  return base.size() > 4 ? base.substr(0, base.size() - 4) : base;
+}
+
+}  // namespace
+
+bool OnlyRecentStarts(const std::vector<std::filesystem::path>& files) {
+  std::vector<long long> starts;
+  for (const std::filesystem::path& file : files) {
+    const std::optional<long long> minutes = MinutesOf(KeyOf(StartBase(Utf8(file.filename()))).time);
+    if (!minutes) {
+      return false;
+    }
+    starts.push_back(*minutes);
+  }
+  return !starts.empty() &&
+         *std::max_element(starts.begin(), starts.end()) - *std::min_element(starts.begin(), starts.end()) < 24 * 60;
+}
 
 std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folder) {
   std::map<StartKey, std::map<int, std::filesystem::path>> starts;

@@ -67,6 +67,11 @@ struct Decision {
 // each start's parts .5.log ... .1.log, then .log.
 std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folder);
 
+// Whether every start among a folder's host logs began within 24 hours of the newest: the host deletes its logs
+// older than that at each start (DeleteOldLogs, on as shipped), so such a folder shows no older start. False when a
+// name carries no time.
+bool OnlyRecentStarts(const std::vector<std::filesystem::path>& files);
+
 class LogReader {
  public:
   static constexpr std::size_t kOddShown = 5;
