@@ -75,7 +75,7 @@ TEST(HostFormTest, TheClassPathAsTheSdksGetClassBlueprintMakesIt) {
       {"NoSuffix", u"/Game/A/B.B", u"Blueprint'/Game/A/B.B'"},
       {"JustTheSuffix", u"_C", u"Blueprint''"},
       {"Empty", u"", u""},
-      {"NulEndsTheTextNotTheQuote", std::u16string(u"/Game/A\0/B.B_C", 15), u"Blueprint'/Game/A'"},
+      {"NulEndsTheTextNotTheQuote", std::u16string(u"/Game/A\0/B.B_C", 14), u"Blueprint'/Game/A'"},
       {"NulAlone", std::u16string(1, u'\0'), u"Blueprint''"},
   };
   // clang-format on

@@ -216,6 +216,11 @@ void PluginManager::DetectPluginChanges() {
   }
 }
 
+std::string PluginManager::StateOf(const std::string& name) const {
+  const auto found = plugins_.find(name);
+  return found == plugins_.end() ? "none" : found->second.tracked ? "tracked" : "untracked";
+}
+
 std::string PluginManager::LoadCommand(const std::string& name) {
   if (name.empty()) {
     return hostkit::kPluginNotFound;

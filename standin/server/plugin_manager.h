@@ -31,6 +31,8 @@ class PluginManager {
   // plugins.load NAME and plugins.unload NAME: the reply the console or RCON shows.
   std::string LoadCommand(const std::string& name);
   std::string UnloadCommand(const std::string& name);
+  // "tracked", "untracked" (loaded, the host lost track of it) or "none" (not loaded).
+  std::string StateOf(const std::string& name) const;
 
  private:
   struct Plugin {

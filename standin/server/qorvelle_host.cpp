@@ -104,6 +104,8 @@ The server's life, as the host runs it, on the folders of DIR/ArkApi/Plugins:
                          AutomaticPluginReloading, SaveWorldBeforePluginReload
                          (both true as shipped)
   server-exit            the process ends: no Plugin_Unload, no later line
+  state                  what the host holds now, from its own records
+                         -> state: detour=yes|no plugin=tracked|untracked|none
 Each step says what the host did: "host: Plugin_Init NAME: ok", "host:
 recorded NAME" (the host keeps the plugin; without it the plugin is loaded but
 untracked), "host: LoadLibrary FILE", "host: FreeLibrary NAME", "host:

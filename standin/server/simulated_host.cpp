@@ -60,6 +60,10 @@ void SimulatedHost::Run(const std::vector<Word>& words) {
     ExpectArguments(words, 0);
     std::error_code error;
     std::filesystem::remove(PluginFolder() / "PluginInfo.json", error);
+  } else if (command == "state") {
+    ExpectArguments(words, 0);
+    WriteLine(std::string("state: detour=") + (standin::DetourInstalled() ? "yes" : "no") +
+              " plugin=" + manager_.StateOf("Qorvelle"));
   } else if (command == "host-setting") {
     HostSetting(words);
   } else if (command == "server-start" || command == "reload-round" || command == "server-exit") {

@@ -525,8 +525,8 @@ test('a server\'s log, picked: what it did held against the file, in the worker,
   const rows = await tab.$$eval('#result tr.disagreement', (trs) => trs.map((tr) => Array.from(tr.cells).map((td) => td.textContent)));
   assert.equal(rows.length, read.disagreements.length);
   read.disagreements.forEach((d, i) => { assert.equal(rows[i][1], d.path); assert.equal(rows[i][4], d.why); });
-  const loads = await tab.$$eval('#result tr.load', (trs) => trs.map((tr) => tr.cells[3].textContent));
-  assert.deepEqual(loads, read.loads.map((l) => (l.detour ? 'in place' : 'none: no item judged')));
+  const loads = await tab.$$eval('#result tr.load', (trs) => trs.map((tr) => [tr.cells[1].textContent, tr.cells[3].textContent]));
+  assert.deepEqual(loads, read.loads.map((l) => [l.how, l.state_words]));
   // The items the server saw that the catalogue lacks, as --log-items writes them, and into the mod items box.
   const learned = path.join(work, 'learned.txt');
   nativeRun(['--log', log, '--config', 'config.json', '--log-items', learned], { 'config.json': config });
@@ -535,6 +535,32 @@ test('a server\'s log, picked: what it did held against the file, in the worker,
   await tab.click('#use-log-items');
   assert.equal(await tab.$eval('#items', (area) => area.value), offered);
   assert.ok(await tab.$('#result .stale-note'), 'the answer is marked as the past once the items changed');
+}));
+
+// Several logs picked at once, in no order of theirs: read as the folder they came from, oldest start first by the
+// time in their names (not the process id that leads them), the same answer as the native tool over the folder.
+test('several logs, picked at once: the native answer over their folder, oldest start first', () => withPage(async (tab) => {
+  const folder = new URL('../check/server_logs/three_days/', import.meta.url).pathname;
+  const names = fs.readdirSync(folder).filter((name) => name.endsWith('.log')).sort();
+  const config = fs.readFileSync(new URL('../check/log_config.json', import.meta.url));
+  await fill(tab, 'config', config.toString('utf8'));
+  await (await tab.$('#log-file')).uploadFile(...names.map((name) => path.join(folder, name)));
+  assert.equal(await check(tab), 'Checked.');
+  const page = await tab.evaluate(() => window.qorvelle.lastLog);
+  const native = nativeRun(['--log', folder, '--json', '--config', 'config.json'], { 'config.json': config });
+  assert.equal(page.status, native.status);
+  const strip = (text) => {
+    const read = JSON.parse(text);
+    delete read.config;
+    read.logs = read.logs.map((l) => path.basename(l));
+    read.loads.forEach((l) => { l.log = path.basename(l.log); });
+    delete read.recent_only;
+    return read;
+  };
+  const read = strip(native.stdout);
+  assert.deepEqual(strip(page.stdout), read);
+  assert.deepEqual(read.logs, ['ArkApi_9101_2026-12-18_08-08.log', 'ArkApi_1230_2026-12-19_08-00.log',
+                               'ArkApi_12_2026-12-20_09-00.log']);
 }));
 
 test('the catalogue search box', () => withPage(async (tab) => {

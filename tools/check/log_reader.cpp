@@ -84,8 +84,9 @@ bool OnlyRecentStarts(const std::vector<std::filesystem::path>& files) {
     }
     starts.push_back(*minutes);
   }
+  constexpr long long kDay = 24LL * 60;
   return !starts.empty() &&
-         *std::max_element(starts.begin(), starts.end()) - *std::min_element(starts.begin(), starts.end()) < 24 * 60;
+         *std::max_element(starts.begin(), starts.end()) - *std::min_element(starts.begin(), starts.end()) < kDay;
 }
 
 std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folder) {
