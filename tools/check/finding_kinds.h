@@ -48,6 +48,7 @@ inline constexpr FindingKindInfo kFindingKinds[] = {
     {"plugin-info-field", Severity::Warning},
     {"plugin-dependency", Severity::Warning},
     {"plugin-info", Severity::Note},
+    {"server-folder", Severity::Note},
     {"plugin-update", Severity::Note},
 };
 // clang-format on

@@ -39,7 +39,8 @@ const OptionRow kOptions[] = {
     {"-h", "", 0, 0, kAnyMode, 0, "", nullptr, [](Options& o, const auto&) { o.help = true; return None(); }},
     {"--version", "", 0, 0, kAnyMode, 0, "", nullptr, [](Options& o, const auto&) { o.version = true; return None(); }},
     {"--server-dir", "DIR", 1, 0, kOnAFile, 0, "",
-     "the server folder: DIR/ArkApi/Plugins/Qorvelle/config.json (default: the working directory)",
+     "the server folder: DIR/ArkApi/Plugins/Qorvelle/config.json (default: the working directory); an install's "
+     "root stands for its ShooterGame/Binaries/Win64",
      [](Options& o, const auto& v) { o.server_dir = v[0]; return None(); }},
     {"--config", "FILE", 1, 0, kOnAFile, 0, "", "that file instead, read as the plugin would read it there",
      [](Options& o, const auto& v) { o.config_file = v[0]; return None(); }},

@@ -8,6 +8,7 @@
 
 struct Options {
   std::string server_dir;
+  std::string install_root;  // the --server-dir given, when it was an install's root that server_dir is inside of
   std::string config_file;
   bool as_json = false;
   bool strict = false;

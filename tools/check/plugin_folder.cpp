@@ -150,6 +150,22 @@ void InfoFindings(const std::filesystem::path& folder, std::vector<Finding>& fin
 
 }  // namespace
 
+ServerFolder ServerFolderOf(const std::string& dir) {
+  const std::filesystem::path given = PathFromUtf8(dir);
+  const std::filesystem::path inside = given / "ShooterGame" / "Binaries" / "Win64";
+  std::error_code error;
+  if (!std::filesystem::is_directory(given / "ArkApi", error) &&
+      std::filesystem::is_directory(inside / "ArkApi", error)) {
+    return {GenericUtf8(inside), true};
+  }
+  return {dir, false};
+}
+
+Finding InstallRootFinding(const std::string& root, const std::string& used) {
+  return {"server-folder", "", std::nullopt,
+          root + " is an install's root: the host runs in " + used + ", whose ArkApi folder this check reads"};
+}
+
 bool StopsQorvelle(const Finding& finding) {
   return finding.kind == "plugin-missing" || finding.kind == "plugin-info-refused";
 }

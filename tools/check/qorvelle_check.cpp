@@ -207,7 +207,10 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
   // A PluginInfo.json the host refuses (an error) fails as a load that fails does: no Qorvelle runs on that server.
   bool refused = false;
   if (!o.server_dir.empty()) {
-    const std::vector<Finding> folder = PluginFolderFindings(o.server_dir);
+    std::vector<Finding> folder = PluginFolderFindings(o.server_dir);
+    if (!o.install_root.empty()) {
+      folder.insert(folder.begin(), InstallRootFinding(o.install_root, o.server_dir));
+    }
     refused =
         std::any_of(folder.begin(), folder.end(), [](const Finding& f) { return f.severity() == Severity::Error; });
     report.runs_no_qorvelle = std::any_of(folder.begin(), folder.end(), StopsQorvelle);
@@ -254,6 +257,11 @@ int Run(int argc, char** argv) {
   if (o.version) {
     std::cout << "qorvelle-check " QORVELLE_VERSION "\n";
     return 0;
+  }
+  if (!o.server_dir.empty()) {
+    const ServerFolder folder = ServerFolderOf(o.server_dir);
+    o.install_root = folder.install_root ? o.server_dir : "";
+    o.server_dir = folder.dir;
   }
   const std::vector<std::string> items = KnownItems(o.bundled, o.item_files);
   if (!o.diff.empty()) {
