@@ -55,7 +55,8 @@ std::string Summary(const LogReader& log) {
   }
   for (const Decision& decision : log.decisions) {
     out << "decision " << decision.load << " " << decision.path << " rule " << static_cast<int>(decision.rule)
-        << " from " << decision.first_stamp << " x" << decision.count << "\n";
+        << " from " << decision.first_stamp << " x" << decision.count << " under " << decision.loads << " to "
+        << decision.last_load << "\n";
   }
   for (const std::string& odd : log.odd_shown) {
     out << "odd " << odd << "\n";
@@ -70,16 +71,13 @@ TEST(LogReaderTest, BlocksAndThreadsChangeNothingOfWhatIsRead) {
       "load 12/19/26 08:30 Config file is corrupted. ERROR: [json.exception.parse_error.101] oops detour\n"
       "decision 0 " +
       kA +
-      " rule 0 from 12/19/26 08:01 x40\n"
+      " rule 0 from 12/19/26 08:01 x40 under 1 to 0\n"
       "decision 0 " +
       kB +
-      " rule 4 from 12/19/26 08:03 x10\n"
+      " rule 4 from 12/19/26 08:03 x11 under 2 to 1\n"
       "decision 1 " +
       kA +
-      " rule 4 from 12/19/26 08:31 x2\n"
-      "decision 1 " +
-      kB +
-      " rule 4 from 12/19/26 08:32 x1\n"
+      " rule 4 from 12/19/26 08:31 x2 under 1 to 1\n"
       "odd server.log:93: \"not a line of the host's\"\n"
       "odd server.log:98: longer than 65536 bytes\n";
   struct Case {

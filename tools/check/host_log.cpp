@@ -60,11 +60,9 @@ std::string Why(const LogReader& log, std::size_t load) {
                           : "");
   }
   // The next load of the same server: another server's log may follow in the loads.
-  for (std::size_t next = load + 1; next < log.loads.size(); ++next) {
-    if (LogReader::StartOf(log.loads[next].file) == LogReader::StartOf(seen.file)) {
-      return "the server ran another file then: the log shows it loaded again at " + log.loads[next].stamp +
-             ", after this";
-    }
+  if (const std::size_t next = log.next_of_start[load]; next != kNoLoad) {
+    return "the server ran another file then: the log shows it loaded again at " + log.loads[next].stamp +
+           ", after this";
   }
   // Loads of another start after it: that process has ended (or the log is another server's), so nothing is said
   // of what the server runs now.
@@ -213,6 +211,8 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
                   {"time", d.first_stamp},
                   {"count", d.count},
                   {"load", d.load == kNoLoad ? json(nullptr) : json(d.load)},
+                  {"loads", d.loads},
+                  {"last_load", d.last_load == kNoLoad ? json(nullptr) : json(d.last_load)},
                   {"server", VerdictName(RuleInfo(d.rule).verdict)},
                   {"server_words", VerdictWords(RuleInfo(d.rule).verdict)},
                   {"reason", RuleInfo(d.rule).reason}};
@@ -250,7 +250,8 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
     out += "  " + l.stamp + " " + LoadHowName(l.how) + ": " + OutcomeWords(l.outcome) + ", " + LoadStateWords(l) +
            ": " + l.line + "\n";
   }
-  out += "decisions: " + std::to_string(log.decisions.size()) + " (a path under one load, counted once)\n";
+  out += "decisions: " + std::to_string(log.decisions.size()) +
+         " (a path and its rule, counted once however many loads decided it)\n";
   out += "disagreements with this file: " + std::to_string(disagree.size()) + "\n";
   std::set<std::string> starts;
   for (const std::string& file : log.read) {
@@ -263,6 +264,9 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
     // Logs of several server starts: which one decided.
     if (d->load != kNoLoad && starts.size() > 1) {
       under += " (" + log.loads[d->load].file + ")";
+    }
+    if (d->loads > 1) {
+      under += " and under " + std::to_string(d->loads - 1) + (d->loads == 2 ? " later load" : " later loads");
     }
     out += "  " + d->first_stamp + " " + d->path + "\n    the server: " + VerdictWords(RuleInfo(d->rule).verdict) +
            " (" + RuleInfo(d->rule).reason + "), " + under + "\n    this file: " + VerdictText(now) + " (" +

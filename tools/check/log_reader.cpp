@@ -316,6 +316,17 @@ void LogReader::Line(const std::string& name, std::size_t number, std::string_vi
   }
 }
 
+void LogReader::End() {
+  Settle();
+  next_of_start.assign(loads.size(), kNoLoad);
+  std::map<std::string, std::size_t> later;  // each start's earliest load after the one at hand
+  for (std::size_t i = loads.size(); i-- > 0;) {
+    std::size_t& next = later.try_emplace(StartOf(loads[i].file), kNoLoad).first->second;
+    next_of_start[i] = next;
+    next = i;
+  }
+}
+
 const char* LoadHowName(LoadHow how) {
   switch (how) {
     case LoadHow::Start: return "start";
@@ -407,13 +418,18 @@ void LogReader::Tally(const std::vector<LogScanner::Tallied>& tallied) {
 void LogReader::Count(const ItemCount& item) {
   // Another server's log, read before, never decided this one's items.
   const std::size_t load = current_.value_or(kNoLoad);
-  const uint64_t hash = TextIndex::Hash(item.path, load);
+  const uint64_t hash = TextIndex::Hash(item.path, static_cast<std::size_t>(item.rule));
   std::optional<std::size_t> at = decision_at.Find(
-      hash, [&](std::size_t i) { return decisions[i].load == load && decisions[i].path == item.path; });
+      hash, [&](std::size_t i) { return decisions[i].rule == item.rule && decisions[i].path == item.path; });
   if (!at) {
     at = decisions.size();
     decision_at.Insert(hash, *at);
-    decisions.push_back({load, std::string(item.path), item.rule, std::string(item.stamp), 0});
+    decisions.push_back({load, std::string(item.path), item.rule, std::string(item.stamp), 0, 1, load});
   }
-  decisions[*at].count += item.count;
+  Decision& decision = decisions[*at];
+  decision.count += item.count;
+  if (decision.last_load != load) {
+    ++decision.loads;
+    decision.last_load = load;
+  }
 }

@@ -51,16 +51,21 @@ struct LoadSeen {
 // What the load left the server with, in words: the detour, and whether the host still had the plugin after it.
 std::string LoadStateWords(const LoadSeen& seen);
 
-// One path decided under one load, counted.
+// One path decided by one rule, counted over every load that decided it so: memory grows with the distinct paths,
+// not with the loads times the paths.
 // A decision made before any load its log file shows.
 inline constexpr std::size_t kNoLoad = static_cast<std::size_t>(-1);
 
 struct Decision {
-  std::size_t load;  // index into the loads: the latest of the same log file, kNoLoad when it shows none before it
+  // Index into the loads of the first that decided it (the latest of its log file then), kNoLoad when its file
+  // showed none before it.
+  std::size_t load;
   std::string path;
   GrindRule rule;
   std::string first_stamp;
   std::size_t count = 0;
+  std::size_t loads = 1;  // the loads that decided it so, the first among them
+  std::size_t last_load = kNoLoad;
 };
 
 // The host's log files in a folder, every part, oldest first: by the date and time in ArkApi_<pid>_<date>.log, and
@@ -90,7 +95,7 @@ class LogReader {
 
   std::vector<LoadSeen> loads;
   std::vector<Decision> decisions;
-  // Each path's decision under each load: looked up by the line's own text, a string made only for a path new to it.
+  // Each path's decision by each rule: looked up by the line's own text, a string made only for a path new to it.
   TextIndex decision_at;
   std::size_t lines = 0;
   std::size_t plugin_lines = 0;
@@ -98,8 +103,11 @@ class LogReader {
   std::vector<std::string> odd_shown;
   std::vector<std::string> read;  // the files, in the order read
 
-  // After the last line of all: the last load is settled as every other is at the next one.
-  void End() { Settle(); }
+  // After the last line of all: the last load is settled as every other is at the next one, and each load learns the
+  // next load of its own start.
+  void End();
+  // For each load, the next load of the same start (the same log file and its parts), kNoLoad when none follows.
+  std::vector<std::size_t> next_of_start;
 
   // Lines are read in blocks of `block` bytes, each block's lines on up to `threads` threads (tests set both
   // small, to reach every boundary with a short log).
