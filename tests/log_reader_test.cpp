@@ -206,6 +206,39 @@ TEST(LogReaderTest, TheHostsLinesTellEachLoad) {
   EXPECT_EQ(log.loads[0].ended, "Failed to get the offset of 'A.B()'. Requested by: plugin Qorvelle");
 }
 
+// A line of exactly the longest a line may be (its bytes before the "\n") is read; one byte more is not. Decisions at
+// the head of a second log, before its first load, belong to no load: not to the last load of the log before.
+TEST(LogReaderTest, TheLongestLineIsReadAndASecondLogsHeadBelongsToNoLoad) {
+  const std::string item = "Item " + kA + " is in the blacklist. Preventing grinding.";
+  const std::string head = "12/19/26 08:00 [Qorvelle][info] ";
+  for (const std::size_t extra : {std::size_t{0}, std::size_t{1}}) {
+    SCOPED_TRACE(extra);
+    // The path made longer inside its quotes, so that the longest line is still an item line.
+    const std::string line = head + "Item " + kA.substr(0, kA.size() - 1) +
+                             std::string(kMaxLine - head.size() - item.size() + extra, 'y') + "'" +
+                             " is in the blacklist. Preventing grinding.";
+    ASSERT_EQ(line.size(), kMaxLine + extra);
+    LogReader log;
+    std::istringstream in(Line("00", "Qorvelle", "Qorvelle config file loaded.") + line + "\n");
+    log.ReadStream(in, "server.log");
+    log.End();
+    EXPECT_EQ(log.odd, extra);
+    EXPECT_EQ(log.decisions.size(), extra == 0 ? 1U : 0U);
+  }
+
+  LogReader log;
+  std::istringstream first(Line("00", "Qorvelle", "Qorvelle config file loaded.") + Line("01", "Qorvelle", item));
+  log.ReadStream(first, "ArkApi_1_2026-12-19_08-00.log");
+  std::istringstream second(Line("02", "Qorvelle", "Item " + kB + " is in the blacklist. Preventing grinding.") +
+                            Line("03", "Qorvelle", "Qorvelle config file loaded."));
+  log.ReadStream(second, "ArkApi_2_2026-12-20_08-00.log");
+  log.End();
+  ASSERT_EQ(log.decisions.size(), 2U);
+  EXPECT_EQ(log.decisions[0].load, 0U);
+  EXPECT_EQ(log.decisions[1].path, kB);
+  EXPECT_EQ(log.decisions[1].load, kNoLoad);
+}
+
 // A log the server goes on writing is read as far as it was when opened.
 TEST(LogReaderTest, AGrowingLogIsReadToItsSizeWhenOpened) {
   const std::string first = Line("00", "Qorvelle", "Qorvelle config file loaded.") +

@@ -63,6 +63,7 @@ rows=(
   "check: --log-items over the log it reads|2|logs/ArkApi_1_2026-12-19_08-00.log is read by this run|\"$check\" --no-items --config config.json --log logs --log-items logs/ArkApi_1_2026-12-19_08-00.log"
   "check: --log-items over the server folder's config.json|2|is the same file as $sandbox/server/ArkApi/Plugins/Qorvelle/config.json, which is read by this run|\"$check\" --no-items --server-dir server --log logs --log-items server/ArkApi/Plugins/Qorvelle/config.json"
   "check: --log-items over an --items list|2|items.txt is read by this run: nothing written|\"$check\" --no-items --items items.txt --config config.json --log logs --log-items items.txt"
+  "check: --log-items into a folder that is not there|2|--log-items: cannot write no-such-folder/mine.txt|\"$check\" --no-items --config config.json --log logs --log-items no-such-folder/mine.txt"
   "check: --log-items into a folder that is not there|2|--log-items: cannot write missing/items.txt|\"$check\" --no-items --config config.json --log logs --log-items missing/items.txt"
   "check: unknown option|64|unknown option|\"$check\" --frobnicate"
   "host: --server-dir a file|2|not an existing folder|\"$host\" --plugin \"$plugin\" --server-dir a-file /dev/null"
