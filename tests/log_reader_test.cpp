@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,15 @@ std::string ServerLog() {
   log += Line("32", "Qorvelle", "Item " + kB + " is not in the ignore list. Allowing grinding.");
   log += Line("33", "Qorvelle", "Item " + kA + " is not in the ignore list. Allowing grinding.");
   log.erase(log.size() - 2);
+  return log;
+}
+
+// The whole text read as one log file, to its end.
+std::unique_ptr<LogReader> ReadLog(const std::string& text) {
+  auto log = std::make_unique<LogReader>();
+  std::istringstream in(text);
+  log->ReadStream(in, "server.log");
+  log->End();
   return log;
 }
 
@@ -132,12 +142,9 @@ TEST(LogReaderTest, AReloadKeepsTheDetourItsStartLeft) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LogReader log;
-    std::istringstream in(c.log);
-    log.ReadStream(in, "server.log");
-    log.End();
+    const std::unique_ptr<LogReader> log = ReadLog(c.log);
     std::vector<bool> detours;
-    for (const LoadSeen& load : log.loads) {
+    for (const LoadSeen& load : log->loads) {
       detours.push_back(load.detour);
     }
     EXPECT_EQ(detours, c.detours);
@@ -185,18 +192,15 @@ TEST(LogReaderTest, TheHostsLinesTellEachLoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LogReader log;
-    std::istringstream in(c.log);
-    log.ReadStream(in, "server.log");
-    log.End();
+    const std::unique_ptr<LogReader> log = ReadLog(c.log);
     std::string loads;
-    for (const LoadSeen& load : log.loads) {
+    for (const LoadSeen& load : log->loads) {
       loads += std::string(loads.empty() ? "" : "|") + LoadHowName(load.how) +
                (load.detour ? " detour" : " no-detour") + (load.tracked ? "" : " untracked") +
                (load.unloaded.empty() ? "" : " unloaded") + (load.ended.empty() ? "" : " ended");
     }
     EXPECT_EQ(loads, c.loads);
-    EXPECT_EQ(log.odd, 0U);
+    EXPECT_EQ(log->odd, 0U);
   }
   // The critical message's second line is read with it, not as an odd line.
   LogReader log;
