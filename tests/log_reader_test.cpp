@@ -243,6 +243,44 @@ TEST(LogReaderTest, TheLongestLineIsReadAndASecondLogsHeadBelongsToNoLoad) {
   EXPECT_EQ(log.decisions[1].load, kNoLoad);
 }
 
+// Times that run backwards within one start are counted and the first said; a new day, a new year and a new start
+// are not backwards.
+TEST(LogReaderTest, TimesThatRunBackwardsWithinAStartAreSaid) {
+  const auto load = [](const std::string& stamp) {
+    return stamp + " [Qorvelle][info] Qorvelle config file loaded.\r\n";
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::size_t backwards;
+    std::string first;
+  };
+  const Case cases[] = {
+      {"InOrder", {load("12/19/26 08:00") + load("12/19/26 08:00") + load("12/19/26 08:01")}, 0, ""},
+      {"ANewDayAndYear", {load("12/31/26 23:59") + load("01/01/27 00:00")}, 0, ""},
+      {"BackByMinutes",
+       {load("12/19/26 08:05") + load("12/19/26 08:03") + load("12/19/26 08:04") + load("12/19/26 08:06")},
+       2,
+       "ArkApi_1_2026-12-19_08-05.log:2: 12/19/26 08:03 after 12/19/26 08:05"},
+      {"BackByAYear",
+       {load("01/01/27 00:00") + load("12/31/26 23:59")},
+       1,
+       "ArkApi_1_2026-12-19_08-05.log:2: 12/31/26 23:59 after 01/01/27 00:00"},
+      {"ANewStartIsNoneOfThem", {load("12/20/26 08:00"), load("12/19/26 08:00")}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogReader log;
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      std::istringstream in(c.files[i]);
+      log.ReadStream(in, "ArkApi_" + std::to_string(i + 1) + "_2026-12-19_08-05.log");
+    }
+    log.End();
+    EXPECT_EQ(log.backwards, c.backwards);
+    EXPECT_EQ(log.first_backwards, c.first);
+  }
+}
+
 // A log the server goes on writing is read as far as it was when opened.
 TEST(LogReaderTest, AGrowingLogIsReadToItsSizeWhenOpened) {
   const std::string first = Line("00", "Qorvelle", "Qorvelle config file loaded.") +

@@ -281,6 +281,7 @@ function showLog(read, into) {
   into.appendChild(el('p', { text: read.lines + ' lines read, ' + read.plugin_lines + ' of them the plugin\'s; ' +
                                    read.odd_lines + ' not in the host\'s pattern.' }));
   if (read.odd_shown.length) { into.appendChild(paths(read.odd_shown)); }
+  if (read.backwards_words) { into.appendChild(el('p', { text: read.backwards_words + '.' })); }
   if (read.recent_only.length) { into.appendChild(el('p', { text: 'In the picked logs, ' + read.recent_only_words + '.' })); }
   into.appendChild(el('h3', { text: 'Loads: ' + read.loads.length }));
   if (read.loads.length) {

@@ -47,6 +47,15 @@ constexpr char kRecentOnlyWords[] =
     "every start began within 24 hours of the newest: the host deletes its logs older than that at each start "
     "(DeleteOldLogs), so no older start can be seen here";
 
+// Times that run backwards within a start, in words; empty when none do.
+std::string BackwardsWords(const LogReader& log) {
+  if (log.backwards == 0) {
+    return "";
+  }
+  return "times that run backwards within a start: " + std::to_string(log.backwards) + " (the first " +
+         log.first_backwards + "): another server's lines among these, or a clock set back";
+}
+
 // Why the server decided otherwise than the file does, as far as the log shows it.
 std::string Why(const LogReader& log, std::size_t load) {
   if (load == kNoLoad) {
@@ -185,6 +194,9 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
                 {"plugin_lines", log.plugin_lines},
                 {"odd_lines", log.odd},
                 {"odd_shown", log.odd_shown},
+                {"backwards", log.backwards},
+                {"first_backwards", log.first_backwards.empty() ? json(nullptr) : json(log.first_backwards)},
+                {"backwards_words", BackwardsWords(log)},
                 {"loads", json::array()},
                 {"decisions", json::array()},
                 {"disagreements", json::array()},
@@ -244,6 +256,9 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
          ", not in the host's pattern " + std::to_string(log.odd) + "\n";
   for (const std::string& odd : log.odd_shown) {
     out += "  " + odd + "\n";
+  }
+  if (log.backwards > 0) {
+    out += BackwardsWords(log) + "\n";
   }
   out += "loads: " + std::to_string(log.loads.size()) + "\n";
   for (const LoadSeen& l : log.loads) {

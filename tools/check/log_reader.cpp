@@ -142,6 +142,8 @@ void LogReader::ReadStream(std::istream& in, const std::string& name, std::optio
     unclaimed_.reset();
     current_.reset();
     first_of_file_ = loads.size();
+    last_time_.clear();
+    last_stamp_.clear();
   }
   LogScanner scanner(threads, least_part);
   std::uint64_t remaining = size.value_or(std::numeric_limits<std::uint64_t>::max());
@@ -259,6 +261,9 @@ void LogReader::Line(const std::string& name, std::size_t number, std::string_vi
   using Kind = LogLineRead::Kind;
   ++lines;
   const LogLineRead line = ReadLogLine(text);
+  if (line.kind != Kind::Odd && line.kind != Kind::TooLong && line.kind != Kind::Blank) {
+    TimeOf(name, number, line.parts.stamp);
+  }
   const std::optional<std::size_t> ended = std::exchange(ended_, std::nullopt);
   ended_ = line.kind == Kind::Odd ? ended : std::nullopt;
   switch (line.kind) {
@@ -325,6 +330,22 @@ void LogReader::End() {
     next_of_start[i] = next;
     next = i;
   }
+}
+
+void LogReader::TimeOf(const std::string& name, std::size_t number, std::string_view stamp) {
+  // MM/DD/YY HH:MM, compared as YYMMDDhhmm.
+  std::string time;
+  for (const std::size_t at : {6U, 7U, 0U, 1U, 3U, 4U, 9U, 10U, 12U, 13U}) {
+    time.push_back(stamp[at]);
+  }
+  if (!last_time_.empty() && time < last_time_) {
+    if (++backwards == 1) {
+      first_backwards = name + ":" + std::to_string(number) + ": " + std::string(stamp) + " after " + last_stamp_;
+    }
+    return;
+  }
+  last_time_ = std::move(time);
+  last_stamp_ = std::string(stamp);
 }
 
 const char* LoadHowName(LoadHow how) {

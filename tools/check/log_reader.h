@@ -101,6 +101,10 @@ class LogReader {
   std::size_t plugin_lines = 0;
   std::size_t odd = 0;
   std::vector<std::string> odd_shown;
+  // Lines whose time is earlier than the line before them in the same start (another server's lines interleaved, or
+  // a clock set back), among the lines read in order: counted, the first said.
+  std::size_t backwards = 0;
+  std::string first_backwards;
   std::vector<std::string> read;  // the files, in the order read
 
   // After the last line of all: the last load is settled as every other is at the next one, and each load learns the
@@ -125,6 +129,10 @@ class LogReader {
   std::optional<std::size_t> current_;  // this file's latest load
   bool updating_ = false;               // inside the host's update round: the next start is the update's
   std::optional<std::size_t> ended_;    // the load whose critical line was the line before
+  std::string last_time_;               // the latest time read in order in this start, as YYMMDDhhmm
+  std::string last_stamp_;
+  // A line's time against the one before it in the same start.
+  void TimeOf(const std::string& name, std::size_t number, std::string_view stamp);
   std::string file_;
   std::size_t first_of_file_ = 0;
 
