@@ -45,8 +45,8 @@ import os, sys
 work, files = sys.argv[1], int(sys.argv[2])
 whole = os.path.join(work, "ArkApi_1_2026-12-19_08-00.log")
 lines = open(whole, "rb").read().split(b"\r\n")[2:-1]
-head = lines and b"12/19/26 08:00 [Qorvelle][info] Qorvelle config file loaded.\r\n" \
-    b"12/19/26 08:00 [AsaApi][info] Loaded plugin Qorvelle V1 (No description)\r\n"
+head = (b"12/19/26 08:00 [Qorvelle][info] Qorvelle config file loaded.\r\n"
+        b"12/19/26 08:00 [AsaApi][info] Loaded plugin Qorvelle V1 (No description)\r\n")
 each = max(1, len(lines) // files)
 for n in range(files):
     with open(os.path.join(work, "ArkApi_%d_2026-12-19_08-00.log" % (n + 2)), "wb") as f:
