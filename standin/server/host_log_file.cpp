@@ -16,7 +16,7 @@ constexpr int kOlderParts = 5;
 
 }  // namespace
 
-HostLogFile::HostLogFile(const std::filesystem::path& server_dir, std::size_t rotate_at)
+HostLogFile::HostLogFile(const std::filesystem::path& server_dir, std::size_t rotate_at, const std::string& start)
     : rotate_at_(rotate_at),
       format_(std::make_unique<spdlog::pattern_formatter>(hostkit::kHostPattern, spdlog::pattern_time_type::local,
                                                           "\r\n")) {
@@ -26,7 +26,7 @@ HostLogFile::HostLogFile(const std::filesystem::path& server_dir, std::size_t ro
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M", &local);
   std::filesystem::create_directories(server_dir / "logs");
-  base_ = server_dir / "logs" / ("ArkApi_" + std::to_string(ProcessId()) + "_" + stamp);
+  base_ = server_dir / "logs" / ("ArkApi_" + std::to_string(ProcessId()) + "_" + (start.empty() ? stamp : start));
   out_.open(Part(0), std::ios::binary | std::ios::app);
 }
 

@@ -17,8 +17,9 @@
 
 class HostLogFile : public spdlog::sinks::base_sink<std::mutex>, public standin::FormattedLines {
  public:
-  // A new part is begun before a line would take the file past `rotate_at` bytes.
-  HostLogFile(const std::filesystem::path& server_dir, std::size_t rotate_at);
+  // A new part is begun before a line would take the file past `rotate_at` bytes. `start` is the time in the name
+  // (YYYY-MM-DD_hh-mm), now when empty.
+  HostLogFile(const std::filesystem::path& server_dir, std::size_t rotate_at, const std::string& start = "");
 
   // A line of the host's own (its logger's name), as at a plugin's start.
   void HostLine(const std::string& message);

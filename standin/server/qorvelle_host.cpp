@@ -29,7 +29,7 @@ namespace {
 
 const char kHelpText[] =
     R"help(usage: qorvelle-host [--server-dir DIR] [--plugin FILE] [--trace] [--dir-encoding ansi|utf8]
-                     [--host-log [--host-log-size BYTES]] [SCRIPT]
+                     [--host-log [--host-log-size BYTES] [--host-log-start TIME]] [SCRIPT]
        qorvelle-host --version
 
 Plays the AsaApi host and the game around the Qorvelle plugin library, running
@@ -48,7 +48,9 @@ the host's own (logger "API"), among them "Loaded plugin Qorvelle V1 (No
 description)" after each start, each "MM/DD/YY HH:MM [logger][level] message"
 and CRLF; before a line would take it past BYTES (--host-log-size, 1048576 by
 default) it begins a new part, keeping five older ones (.1.log the newest to
-.5.log).
+.5.log). --host-log-start names the log by TIME (YYYY-MM-DD_hh-mm) instead of
+now, for tests whose starts come within one minute (the host's names say
+nothing finer, and Windows process ids do not grow).
 --dir-encoding (Windows build) chooses how the host's GetCurrentDir gives a
 folder with non-ASCII letters: "ansi" (default) in the process's ANSI code
 page, as the narrow Windows calls give it, characters it cannot hold as "?";
@@ -201,6 +203,7 @@ int Usage(const std::string& message) {
 struct Options {
   bool host_log = false;
   std::size_t host_log_rotate_at = std::size_t{1} << 20;
+  std::string host_log_start;
   std::string server_dir;
   std::string plugin_file;
   std::string script_file = "-";
@@ -227,6 +230,13 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
         return Usage("--host-log-size takes a whole number of bytes: " + n);
       }
       o.host_log_rotate_at = static_cast<std::size_t>(std::stoull(n));
+    } else if (arg == "--host-log-start" && i + 1 < args.size()) {
+      const std::string& time = args[++i];
+      const bool digits = time.size() == 16 && time.find_first_not_of("0123456789-_") == std::string::npos;
+      if (!digits || time[4] != '-' || time[7] != '-' || time[10] != '_' || time[13] != '-') {
+        return Usage("--host-log-start takes YYYY-MM-DD_hh-mm: " + time);
+      }
+      o.host_log_start = time;
     } else if ((arg == "--server-dir" || arg == "--plugin") && i + 1 < args.size()) {
       (arg == "--server-dir" ? o.server_dir : o.plugin_file) = args[++i];
     } else if (arg == "--dir-encoding" && i + 1 < args.size()) {
@@ -322,7 +332,7 @@ int main(int argc, char** argv) {
   standin::LogSinks().push_back(std::make_shared<StdoutSink>());
   std::shared_ptr<HostLogFile> host_log;
   if (o.host_log) {
-    host_log = std::make_shared<HostLogFile>(PathFromUtf8(o.server_dir), o.host_log_rotate_at);
+    host_log = std::make_shared<HostLogFile>(PathFromUtf8(o.server_dir), o.host_log_rotate_at, o.host_log_start);
     standin::LogSinks().push_back(host_log);
   }
   if (o.trace) {

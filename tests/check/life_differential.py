@@ -54,8 +54,9 @@ def run_process(server, steps, n):
                                   if not (step == "server-exit" and line == "state")]
     script = server / f"life{n}.script"
     script.write_text("\n".join(lines) + "\n", encoding="utf-8")
-    done = subprocess.run([*emulator, host, "--server-dir", str(server), "--host-log", "--trace", str(script)],
-                          capture_output=True)
+    # A day a process: starts within one minute have names the host cannot order (Windows process ids do not grow).
+    done = subprocess.run([*emulator, host, "--server-dir", str(server), "--host-log", "--host-log-start",
+                           f"2026-12-{18 + n:02d}_08-00", "--trace", str(script)], capture_output=True)
     records, loads = [], 0
     for line in done.stdout.decode("utf-8", "replace").replace("\r\n", "\n").split("\n"):
         if line == "trace: GetCurrentDir":

@@ -59,8 +59,18 @@ def host_did(server):
 
 def tool_says(server):
     """What qorvelle-check predicts of the same folder, and its exit status."""
-    done = subprocess.run([*emulator, check, "--server-dir", str(server), "--no-items", "--json"], capture_output=True)
-    kinds = {f["kind"] for f in json.loads(done.stdout.decode("utf-8"))["findings"]}
+    command = [*emulator, check, "--server-dir", str(server), "--no-items", "--json"]
+    done = subprocess.run(command, capture_output=True)
+    # Once in a fresh CI prefix, Wine started the tool and gave back no output at all; its own runs always print.
+    if emulator and not done.stdout:
+        print(f"{server.name}: no output under the emulator (exit {done.returncode}), run again: "
+              f"{done.stderr.decode('utf-8', 'replace')}")
+        done = subprocess.run(command, capture_output=True)
+    try:
+        kinds = {f["kind"] for f in json.loads(done.stdout.decode("utf-8"))["findings"]}
+    except ValueError:
+        raise SystemExit(f"{server.name}: qorvelle-check exited {done.returncode} with no JSON:\n"
+                         f"{done.stdout!r}\n{done.stderr.decode('utf-8', 'replace')}")
     if kinds & {"plugin-info-refused", "plugin-missing"}:
         return "refused", done.returncode, kinds
     if "plugin-info-untracked" in kinds:
