@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "catalogue.h"
+#include "log_line.h"
 #include "log_reader.h"
+#include "text_index.h"
 #include "utf8_path.h"
 
 namespace {
@@ -72,6 +74,79 @@ std::string Summary(const LogReader& log) {
     out << "odd " << odd << "\n";
   }
   return out.str();
+}
+
+// Each of the plugin's lines reads as its kind. The item reader is asked first, so no load or detour line may read
+// as an item line, and a path may hold any of their texts.
+TEST(LogLineTest, EachOfThePluginsLinesReadsAsItsKind) {
+  using Kind = LogLineRead::Kind;
+  struct Case {
+    std::string message;
+    Kind kind;
+  };
+  std::vector<Case> cases;
+  for (const LoadOutcome outcome :
+       {LoadOutcome::Loaded, LoadOutcome::Missing, LoadOutcome::Unreadable, LoadOutcome::Failed}) {
+    SettingsLoad load;
+    load.outcome = outcome;
+    load.problem = "denied";
+    load.failure.text = "[json.exception.parse_error.101] oops";
+    for (const LoadLine& line : LoadLines(load)) {
+      cases.push_back({line.message, line.message.rfind("Falling back", 0) == 0 ? Kind::Plugin : Kind::Load});
+    }
+  }
+  for (const DetourLine line : {DetourLine::Refused, DetourLine::NotInstalled}) {
+    cases.push_back({DetourLineText(line), Kind::Detour});
+  }
+  for (const GrindRuleInfo& rule : kGrindRules) {
+    if (rule.debug_after_path == nullptr) {
+      continue;
+    }
+    const std::string grindable = rule.rule == GrindRule::IgnoreMatch ? "true" : "";
+    cases.push_back({"Item " + kA + rule.debug_after_path + grindable, Kind::Item});
+    cases.push_back({"Item " + DetourLineText(DetourLine::Refused) + rule.debug_after_path + grindable, Kind::Item});
+  }
+  cases.push_back({"Item " + kA + " is somewhere else.", Kind::Plugin});
+  cases.push_back({"Item  is in the blacklist. Preventing grinding.", Kind::Plugin});
+  for (const Case& c : cases) {
+    const std::string line = "12/19/26 08:00 [Qorvelle][info] " + c.message;
+    EXPECT_EQ(ReadLogLine(line).kind, c.kind) << line;
+  }
+  // The logger runs to the first "][", the level to the first "] " after it.
+  const std::optional<HostLogLine> brackets = ParseLogLine("12/19/26 08:00 [A]B] C][info]x] y] z");
+  ASSERT_TRUE(brackets);
+  EXPECT_EQ(brackets->logger, "A]B] C");
+  EXPECT_EQ(brackets->message, "y] z");
+  EXPECT_FALSE(ParseLogLine("12/19/26 08:00 [A][info]"));
+  EXPECT_FALSE(ParseLogLine("12/19/26 08:00 [A] [info] x"));
+}
+
+// Every byte of a text counts in its hash, whatever its length and place: texts that differ in one byte meet only by
+// chance, and are told apart by their text when they do.
+TEST(TextIndexTest, EveryByteCountsAndEveryTextIsFound) {
+  std::vector<std::string> texts;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const std::string base(length, 'a');
+    texts.push_back(base);
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string changed = base;
+      changed[at] = 'b';
+      texts.push_back(changed);
+    }
+  }
+  std::vector<uint64_t> hashes;
+  TextIndex index;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    hashes.push_back(TextIndex::Hash(texts[i], 0));
+    index.Insert(hashes.back(), i);
+  }
+  std::vector<uint64_t> sorted = hashes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(index.Find(hashes[i], [&](std::size_t e) { return texts[e] == texts[i]; }), i) << texts[i];
+  }
+  EXPECT_NE(TextIndex::Hash("a", 0), TextIndex::Hash("a", 1));
 }
 
 TEST(LogReaderTest, BlocksAndThreadsChangeNothingOfWhatIsRead) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "one_core.h"
 #include "options.h"
+#include "program.h"
 
 namespace {
 
@@ -101,3 +103,12 @@ TEST(OptionsTest, HelpListsEveryOptionInTwoColumnsWithinTheWidth) {
 }
 
 }  // namespace
+
+// A long pass runs as many threads as the cores this process may run on: under `taskset -c N`, as a busy server
+// may run it, one.
+TEST(WorkerThreadsTest, AsManyAsTheCoresThisProcessMayRunOn) {
+  EXPECT_GE(WorkerThreads(), 1U);
+  const OneCore one;
+  ASSERT_TRUE(one.held());
+  EXPECT_EQ(WorkerThreads(), 1U);
+}

@@ -1,7 +1,28 @@
 #include "log_line.h"
 
+#include <cstring>
+
 #include "catalogue.h"
 #include "log/plugin_log.h"
+
+namespace {
+
+// Where "]" and then `next` first stand from `from` on: the two-byte search of every line, kept to one memchr a "]".
+std::size_t BracketBefore(std::string_view text, std::size_t from, char next) {
+  const char* const end = text.data() + text.size();
+  for (const char* at = text.data() + from; at + 1 < end; ++at) {
+    at = static_cast<const char*>(std::memchr(at, ']', static_cast<std::size_t>(end - 1 - at)));
+    if (at == nullptr) {
+      break;
+    }
+    if (at[1] == next) {
+      return static_cast<std::size_t>(at - text.data());
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
 
 std::optional<HostLogLine> ParseLogLine(std::string_view text) {
   const auto digits = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
@@ -10,11 +31,11 @@ std::optional<HostLogLine> ParseLogLine(std::string_view text) {
       !digits(13) || text[14] != ' ' || text[15] != '[') {
     return std::nullopt;
   }
-  const std::size_t logger_end = text.find("][", 16);
+  const std::size_t logger_end = BracketBefore(text, 16, '[');
   if (logger_end == std::string_view::npos) {
     return std::nullopt;
   }
-  const std::size_t level_end = text.find("] ", logger_end + 2);
+  const std::size_t level_end = BracketBefore(text, logger_end + 2, ' ');
   if (level_end == std::string_view::npos) {
     return std::nullopt;
   }
@@ -62,12 +83,13 @@ LogLineRead ReadLogLine(std::string_view raw) {
         (read.host->name.empty() || read.host->name == kPluginName || read.host->kind == Event::MissingName)) {
       read.kind = Kind::Host;
     }
+  } else if ((read.item = ReadDebugLine(line->message))) {
+    // Nearly every line of the plugin's is an item line; no load or detour line reads as one.
+    read.kind = Kind::Item;
   } else if ((read.outcome = OutcomeOfLoadLine(line->message))) {
     read.kind = Kind::Load;
   } else if ((read.detour = DetourLineOf(line->message))) {
     read.kind = Kind::Detour;
-  } else if ((read.item = ReadDebugLine(line->message))) {
-    read.kind = Kind::Item;
   } else {
     read.kind = Kind::Plugin;
   }

@@ -12,20 +12,44 @@
 // and one comparison, where std::unordered_map divides and walks a chain.
 class TextIndex {
  public:
-  // Eight bytes a step; not for texts an attacker picks to collide, which costs time, never a wrong answer.
+  // Sixteen bytes a step in two lanes whose multiplies run side by side; not for texts an attacker picks to
+  // collide, which costs time, never a wrong answer.
   static uint64_t Hash(std::string_view text, uint64_t seed) {
-    uint64_t h = (seed + text.size()) * 0x9E3779B97F4A7C15ULL;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-      uint64_t word = 0;
-      std::memcpy(&word, text.data() + at, 8);
-      h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
-      h ^= h >> 29;
+    uint64_t a = (seed + text.size()) * 0x9E3779B97F4A7C15ULL;
+    uint64_t b = ~a;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (; end - at >= 16; at += 16) {
+      uint64_t first = 0;
+      uint64_t second = 0;
+      std::memcpy(&first, at, 8);
+      std::memcpy(&second, at + 8, 8);
+      a = (a ^ first) * 0xBF58476D1CE4E5B9ULL;
+      b = (b ^ second) * 0x94D049BB133111EBULL;
+      a ^= a >> 29;
+      b ^= b >> 31;
     }
+    // The last bytes as whole words that may overlap bytes already taken: no copy of a length known only here.
+    uint64_t last = 0;
     uint64_t tail = 0;
-    std::memcpy(&tail, text.data() + at, text.size() - at);
-    h = (h ^ tail) * 0x94D049BB133111EBULL;
-    return h ^ (h >> 32);
+    if (text.size() >= 16) {
+      std::memcpy(&last, end - 16, 8);
+      std::memcpy(&tail, end - 8, 8);
+    } else if (text.size() >= 8) {
+      std::memcpy(&last, text.data(), 8);
+      std::memcpy(&tail, end - 8, 8);
+    } else {
+      for (; at < end; ++at) {
+        tail = (tail << 8) | static_cast<unsigned char>(*at);
+      }
+    }
+    a = (a ^ last) * 0xBF58476D1CE4E5B9ULL;
+    b = (b ^ tail) * 0x94D049BB133111EBULL;
+    // The lanes folded, then mixed as splitmix64 mixes: a product alone leaves its high bytes' changes in high bits.
+    uint64_t h = a ^ (b >> 29) ^ (b << 35) ^ (a >> 31);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
+    return h ^ (h >> 31);
   }
 
   // The index whose text `same(index)` says is the one looked for, among those stored with this hash.

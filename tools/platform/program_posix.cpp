@@ -1,4 +1,5 @@
 // A program's platform on Linux: /proc/self/exe, isatty, arguments as their bytes.
+#include <sched.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,7 +23,12 @@ long ProcessId() { return static_cast<long>(getpid()); }
 // Linux hands over the bytes as they are.
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
+// The cores this process may run on (taskset, a cpuset), not the machine's: threads past them only take turns.
 unsigned WorkerThreads() {
+  cpu_set_t mask;
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&mask));
+  }
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : cores;  // 0: the platform cannot tell
 }

@@ -40,7 +40,17 @@ std::vector<std::string> Utf8Arguments(int /*argc*/, char** /*argv*/) {
   return out;
 }
 
+// The cores this process may run on (an affinity mask), not the machine's: threads past them only take turns.
 unsigned WorkerThreads() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) != 0 && process != 0) {
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1) {
+      ++count;
+    }
+    return count;
+  }
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : cores;  // 0: the platform cannot tell
 }
