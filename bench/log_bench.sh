@@ -12,24 +12,7 @@ catalogue="$(dirname "$0")/../data/items/asa-items.txt"
 config="$(dirname "$0")/../docs/examples/leave-some/ArkApi/Plugins/Qorvelle/config.json"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-python3 - "$catalogue" "$megabytes" >"$work/ArkApi_1_2026-12-19_08-00.log" <<'PY'
-import random, sys
-random.seed(1)
-paths = ["Blueprint'" + l.strip()[:-2] + "'" for l in open(sys.argv[1]) if l.startswith("/")]
-ends = [" is in the blacklist. Preventing grinding.", " is not in the ignore list. Allowing grinding.",
-        " is in the ignore list. Grindable: true"]
-out = sys.stdout.buffer
-out.write(b"12/19/26 08:00 [Qorvelle][info] Qorvelle config file loaded.\r\n")
-out.write(b"12/19/26 08:00 [AsaApi][info] Loaded plugin Qorvelle V1 (No description)\r\n")
-block = []
-for i in range(20000):
-    if i % 10 == 0:
-        block.append("12/19/26 08:%02d [OtherPlugin][info] player %d joined\r\n" % (i % 60, i))
-    block.append("12/19/26 08:%02d [Qorvelle][info] Item %s%s\r\n" % (i % 60, random.choice(paths), random.choice(ends)))
-chunk = "".join(block).encode()
-for _ in range(int(sys.argv[2]) * (1 << 20) // len(chunk)):
-    out.write(chunk)
-PY
+python3 "$(dirname "$0")/make_log.py" "$catalogue" "$megabytes" >"$work/ArkApi_1_2026-12-19_08-00.log"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 timed() {
   for _ in $(seq "$repeat"); do

@@ -21,4 +21,5 @@ step bench/report_bench.sh "$check" 10 1
 step bench/check_bench.sh "$check" 10 1
 step bench/unmatched_bench.sh "$check" 1 1000
 step node bench/page_bench.mjs build/web/bin/qorvelle-check.html "$check" 1
+step node bench/page_log_bench.mjs build/web/bin/qorvelle-check.html "$check" 2 1 0
 echo "bench smoke: every benchmark ran"

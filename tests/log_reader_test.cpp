@@ -27,7 +27,8 @@ std::string Line(const std::string& time, const std::string& logger, const std::
 }
 
 // Two loads (the second fails), a host start line, another plugin's lines, an odd line, a line too long, and item
-// lines before, between and after them; the last line has no line end.
+// lines before, between and after them (one path by two rules, as another server's lines in the same log give it); the
+// last line has no line end.
 std::string ServerLog() {
   std::string log = Line("00", "Qorvelle", "Qorvelle config file loaded.");
   log += Line("00", "AsaApi", "Loaded plugin Qorvelle V1 (No description)");
@@ -36,6 +37,9 @@ std::string ServerLog() {
     log += Line("02", "OtherPlugin", "player " + std::to_string(i) + " joined");
     if (i % 4 == 0) {
       log += Line("03", "Qorvelle", "Item " + kB + " is not in the ignore list. Allowing grinding.");
+    }
+    if (i % 10 == 5) {  // another server's line in the same log: the same path by another rule
+      log += Line("04", "Qorvelle", "Item " + kA + " is in the ignore list. Grindable: true");
     }
   }
   log += "not a line of the host's\r\n\r\n";
@@ -151,7 +155,7 @@ TEST(TextIndexTest, EveryByteCountsAndEveryTextIsFound) {
 
 TEST(LogReaderTest, BlocksAndThreadsChangeNothingOfWhatIsRead) {
   const std::string expected =
-      "lines 100, plugin 56, odd 2\n"
+      "lines 104, plugin 60, odd 2\n"
       "load 12/19/26 08:00 Qorvelle config file loaded. at start detour\n"
       "load 12/19/26 08:30 Config file is corrupted. ERROR: [json.exception.parse_error.101] oops detour\n"
       "decision 0 " +
@@ -160,11 +164,14 @@ TEST(LogReaderTest, BlocksAndThreadsChangeNothingOfWhatIsRead) {
       "decision 0 " +
       kB +
       " rule 4 from 12/19/26 08:03 x11 under 2 to 1\n"
+      "decision 0 " +
+      kA +
+      " rule 3 from 12/19/26 08:04 x4 under 1 to 0\n"
       "decision 1 " +
       kA +
       " rule 4 from 12/19/26 08:31 x2 under 1 to 1\n"
-      "odd server.log:93: \"not a line of the host's\"\n"
-      "odd server.log:98: longer than 65536 bytes\n";
+      "odd server.log:97: \"not a line of the host's\"\n"
+      "odd server.log:102: longer than 65536 bytes\n";
   struct Case {
     std::size_t block;
     unsigned threads;

@@ -261,7 +261,7 @@ function checkNow(me, current) {
       var logArgv = ['--log', logNames.length === 1 ? logNames[0] : '/logs', '--json', '--config', live.name]
         .concat(itemArguments(given));
       return beside.run(logArgv, given).then(function (ran) {
-        window.qorvelle.lastLog = { argv: logArgv, status: ran.status, stdout: ran.stdout };
+        window.qorvelle.lastLog = { argv: logArgv, status: ran.status, stdout: ran.stdout, memory: ran.memory };
         return ran;
       });
     });

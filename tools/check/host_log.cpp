@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -132,8 +133,13 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
         throw std::runtime_error("the log " + file + " is " +
                                  (type == std::filesystem::file_type::fifo ? "a FIFO" : "a device") + ", not a file");
       }
+      // A stream's own buffer is what some libraries read a file in, whatever was asked (the page's libc++: 4 KiB
+      // a read, each a call into the browser of its own).
+      std::vector<char> buffer(std::size_t{1} << 20);
       for (const std::filesystem::path& part : parts) {
-        std::ifstream in(part, std::ios::binary);
+        std::ifstream in;
+        in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        in.open(part, std::ios::binary);
         if (!in.is_open()) {
           throw std::runtime_error("cannot read the log " + GenericUtf8(part));
         }

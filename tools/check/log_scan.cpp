@@ -34,8 +34,11 @@ void ScanPart(std::string_view text, LogPart& part) {
     }
     const DebugLineRead* item = &*read.item;
     const std::string_view stamp = read.parts.stamp;
-    const uint64_t hash = TextIndex::Hash(item->path, 0);
-    std::optional<std::size_t> seen = counted.Find(hash, [&](std::size_t i) { return run[i].path == item->path; });
+    // A path and its rule: under one load the plugin gives a path one rule, but another server's lines in the same
+    // log may give it another.
+    const uint64_t hash = TextIndex::Hash(item->path, static_cast<std::size_t>(item->rule));
+    std::optional<std::size_t> seen = counted.Find(
+        hash, [&](std::size_t i) { return run[i].rule == item->rule && run[i].path == item->path; });
     if (!seen) {
       seen = run.size();
       counted.Insert(hash, *seen);
@@ -90,8 +93,9 @@ LogScanner::Block LogScanner::Scan(std::string_view text) {
     const std::vector<ItemCount>& run = parts[i].runs.back();
     for (std::size_t at = 0; at < run.size(); ++at) {
       const ItemCount& item = run[at];
-      std::optional<std::size_t> seen =
-          tally.index.Find(item.hash, [&](std::size_t e) { return tally.entries[e].item.path == item.path; });
+      std::optional<std::size_t> seen = tally.index.Find(item.hash, [&](std::size_t e) {
+        return tally.entries[e].item.rule == item.rule && tally.entries[e].item.path == item.path;
+      });
       if (!seen) {
         seen = tally.entries.size();
         tally.index.Insert(item.hash, *seen);
@@ -116,9 +120,9 @@ std::vector<LogScanner::Tallied> LogScanner::Take() {
   std::vector<Tallied> taken;
   TextIndex index;
   for (Entry* entry : all) {
-    const uint64_t hash = TextIndex::Hash(entry->item.path, 0);
-    const std::optional<std::size_t> seen =
-        index.Find(hash, [&](std::size_t i) { return taken[i].path == entry->item.path; });
+    const uint64_t hash = TextIndex::Hash(entry->item.path, static_cast<std::size_t>(entry->item.rule));
+    const std::optional<std::size_t> seen = index.Find(
+        hash, [&](std::size_t i) { return taken[i].rule == entry->item.rule && taken[i].path == entry->item.path; });
     if (seen) {
       taken[*seen].count += entry->item.count;
     } else {

@@ -1,7 +1,7 @@
 // A block of a host log's whole lines, read in parts on threads of their own. Most lines need no state: another
 // logger's line is passed over, the plugin's item line only counted. What the reader must see in order (a load, the
 // detour's state, the host's start line, an odd line) is kept as an event, and the item lines between two events
-// are counted a path at a time.
+// are counted a path and rule at a time.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +13,13 @@
 #include "grinding/grind_rules.h"
 #include "text_index.h"
 
-// A path's item lines between two events: the first line's rule and time, and how many there were.
+// A path's item lines by one rule between two events: the first line's time, and how many there were.
 struct ItemCount {
   std::string_view path;
   GrindRule rule;
   std::string_view stamp;
   std::size_t count = 0;
-  uint64_t hash = 0;  // TextIndex::Hash(path, 0)
+  uint64_t hash = 0;  // TextIndex::Hash(path, rule)
 };
 
 struct LogPart {
