@@ -7,6 +7,7 @@
 
 #include "grinding/candidate_scan.h"
 #include "host/contract/host_api.h"
+#include "host/platform/same_text.h"
 #include "log/plugin_log.h"
 
 GrindSettings grind_settings;
@@ -97,7 +98,7 @@ const char* GrindListKey(GrindList list) { return kGrindLists[static_cast<int>(l
 
 std::optional<DebugLineRead> ReadDebugLine(std::string_view message) {
   constexpr std::string_view kItem = "Item ";
-  if (message.substr(0, kItem.size()) != kItem) {
+  if (!SameText(message.substr(0, kItem.size()), kItem)) {
     return std::nullopt;
   }
   for (const GrindRuleInfo& info : kGrindRules) {
@@ -110,7 +111,7 @@ std::optional<DebugLineRead> ReadDebugLine(std::string_view message) {
     if (info.rule == GrindRule::IgnoreMatch) {
       for (const bool value : {true, false}) {
         const std::string_view word = value ? "true" : "false";
-        if (rest.size() >= word.size() && rest.substr(rest.size() - word.size()) == word) {
+        if (EndsWithText(rest, word)) {
           grindable = value;
           rest.remove_suffix(word.size());
           break;
@@ -120,7 +121,7 @@ std::optional<DebugLineRead> ReadDebugLine(std::string_view message) {
         continue;
       }
     }
-    if (rest.size() > after.size() && rest.substr(rest.size() - after.size()) == after) {
+    if (rest.size() > after.size() && EndsWithText(rest, after)) {
       return DebugLineRead{info.rule, rest.substr(0, rest.size() - after.size()), grindable};
     }
   }

@@ -135,7 +135,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
       }
       // A stream's own buffer is what some libraries read a file in, whatever was asked (the page's libc++: 4 KiB
       // a read, each a call into the browser of its own).
-      std::vector<char> buffer(std::size_t{1} << 20);
+      std::vector<char> buffer(std::size_t{8} << 20);
       for (const std::filesystem::path& part : parts) {
         std::ifstream in;
         in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalogue.h"
+#include "host/platform/same_text.h"
 #include "log/plugin_log.h"
 
 namespace {
@@ -73,7 +74,7 @@ LogLineRead ReadLogLine(std::string_view raw) {
     return read;
   }
   read.parts = *line;
-  if (line->logger != std::string_view(kPluginName)) {
+  if (!SameText(line->logger, kPluginName)) {
     read.host = hostkit::ReadHostLine(line->message);
     read.kind = IsPluginStart(line->message) ? Kind::PluginStart : Kind::Other;
     using Event = hostkit::HostEvent::Kind;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <tuple>
 
+#include "host/platform/same_text.h"
 #include "log_line.h"
 #include "on_threads.h"
 
@@ -38,7 +39,7 @@ void ScanPart(std::string_view text, LogPart& part) {
     // log may give it another.
     const uint64_t hash = TextIndex::Hash(item->path, static_cast<std::size_t>(item->rule));
     std::optional<std::size_t> seen = counted.Find(
-        hash, [&](std::size_t i) { return run[i].rule == item->rule && run[i].path == item->path; });
+        hash, [&](std::size_t i) { return run[i].rule == item->rule && SameText(run[i].path, item->path); });
     if (!seen) {
       seen = run.size();
       counted.Insert(hash, *seen);
