@@ -216,6 +216,8 @@ TEST(ParseErrorPlaceTest, LineCaretAndHint) {
        "the file holds a byte that is not UTF-8 (it was saved as Latin-1 or ANSI?): save it as UTF-8"},
       {"", 1, "", "^", "the file is empty: {} is the smallest valid file"},
       {"  \n \t\n", 3, "", "^", "the file is empty: {} is the smallest valid file"},
+      {"\xEF\xBB\xBF", 1, "\xEF\xBB\xBF", " ^", "the file is empty but for its byte-order mark: {} is the smallest valid file"},
+      {"\xEF\xBB\xBF\r\n", 2, "", "^", "the file is empty but for its byte-order mark: {} is the smallest valid file"},
       {"{\n\t\"Blacklist\": [\"a\",]\n}", 2, "\t\"Blacklist\": [\"a\",]", "\t                  ^",
        "a comma before a closing bracket: JSON allows no comma after the last element"},
       {"{\"Blacklist\": [\"a\",\n  ]}", 2, "  ]}", "  ^",

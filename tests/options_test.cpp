@@ -18,13 +18,11 @@ std::string Usage(std::vector<std::string> args) {
 
 TEST(OptionsTest, EachModeTakesItsOwnOptionsAndNamesThemWhenGivenOthers) {
   const std::string fix_takes =
-      "--fix takes only --server-dir or --config, --json, --strict, --items, --no-items, --write and --max-findings "
-      "besides";
+      "--fix takes only --server-dir or --config, --json, --strict, --items, --no-items and --write besides";
   const std::string log_takes =
-      "--log FILE takes only --server-dir or --config, --json, --strict, --items, --no-items, --log-items and "
-      "--max-findings besides";
-  const std::string diff_takes = "--diff OLD NEW takes only --json, --items, --no-items and --max-findings besides";
-  const std::string find_takes = "--find TEXT takes only --json, --items, --no-items and --max-findings besides";
+      "--log FILE takes only --server-dir or --config, --json, --strict, --items, --no-items and --log-items besides";
+  const std::string diff_takes = "--diff OLD NEW takes only --json, --items and --no-items besides";
+  const std::string find_takes = "--find TEXT takes only --json, --items and --no-items besides";
   struct Case {
     std::vector<std::string> args;
     std::string usage;  // empty: accepted
@@ -35,7 +33,7 @@ TEST(OptionsTest, EachModeTakesItsOwnOptionsAndNamesThemWhenGivenOthers) {
       {{"--fix", "--write", "--config", "c.json", "--items", "i.txt", "--strict"}, ""},
       {{"--log", "a.log", "--log", "b.log", "--log-items", "new.txt", "--server-dir", "s", "--json"}, ""},
       {{"--diff", "a.json", "b.json", "--json", "--no-items"}, ""},
-      {{"--find", "Stone", "--items", "i.txt", "--max-findings", "0"}, ""},
+      {{"--find", "Stone", "--items", "i.txt"}, ""},
       {{"--help", "--frobnicate"}, ""},  // --help ends the reading
       {{"--fix", "--matches"}, fix_takes},
       {{"--fix", "/Game/X"}, fix_takes},
@@ -46,6 +44,11 @@ TEST(OptionsTest, EachModeTakesItsOwnOptionsAndNamesThemWhenGivenOthers) {
       {{"--diff", "a.json", "b.json", "--fix", "--write"}, diff_takes},
       {{"--fix", "--find", "Stone"}, find_takes},
       {{"--find", "Stone", "--strict"}, find_takes},
+      // Only the check's text is cut at N findings: a mode that prints them all refuses it.
+      {{"--find", "Stone", "--max-findings", "0"}, find_takes},
+      {{"--diff", "a.json", "b.json", "--max-findings", "1"}, diff_takes},
+      {{"--log", "a.log", "--max-findings", "1"}, log_takes},
+      {{"--fix", "--max-findings", "1"}, fix_takes},
       {{"--write"}, "--write goes with --fix: it writes the fixed file in place of the checked one"},
       {{"--diff", "a.json", "b.json", "--write"},
        "--write goes with --fix: it writes the fixed file in place of the checked one"},
@@ -58,6 +61,8 @@ TEST(OptionsTest, EachModeTakesItsOwnOptionsAndNamesThemWhenGivenOthers) {
       {{"--config"}, "unknown option or missing value: --config"},
       {{"--diff", "a.json"}, "unknown option or missing value: --diff"},
       {{"--frobnicate", "--help"}, "unknown option or missing value: --frobnicate"},
+      {{"-v"}, "unknown option or missing value: -v"},  // a short option mistyped, not an item path
+      {{"-c", "config.json"}, "unknown option or missing value: -c"},
       {{"/Game/\xC0\xAF"}, "PATH is not valid UTF-8: \"/Game/\uFFFD\uFFFD\""},  // each bad byte shown as U+FFFD
   };
   for (const Case& c : cases) {
@@ -72,13 +77,14 @@ TEST(OptionsTest, EachModeTakesItsOwnOptionsAndNamesThemWhenGivenOthers) {
 
 TEST(OptionsTest, ValuesLandWhereTheRunReadsThem) {
   Options o;
-  ASSERT_FALSE(ParseOptions({"qorvelle-check", "--diff", "old.json", "new.json", "--items", "a.txt", "--items", "b.txt",
-                             "--no-items", "--max-findings", "7"},
-                            o));
+  ASSERT_FALSE(ParseOptions(
+      {"qorvelle-check", "--diff", "old.json", "new.json", "--items", "a.txt", "--items", "b.txt", "--no-items"}, o));
   EXPECT_EQ(o.diff, (std::vector<std::string>{"old.json", "new.json"}));
   EXPECT_EQ(o.item_files, (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_FALSE(o.bundled);
-  EXPECT_EQ(o.max_findings, 7U);
+  Options checked;
+  ASSERT_FALSE(ParseOptions({"qorvelle-check", "--config", "c.json", "--max-findings", "7"}, checked));
+  EXPECT_EQ(checked.max_findings, 7U);
 }
 
 TEST(OptionsTest, HelpListsEveryOptionInTwoColumnsWithinTheWidth) {

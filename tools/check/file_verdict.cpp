@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "failed_load.h"
+#include "load_failure.h"
 #include "plugin_folder.h"
 #include "render.h"
 
@@ -83,7 +84,7 @@ std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& 
     }
   }
   // "the file is empty" has no line to point at.
-  if (place && loaded.load.bytes.find_first_not_of(" \t\r\n") != std::string::npos) {
+  if (place && !HoldsNoText(loaded.load.bytes)) {
     why += " (line " + std::to_string(place->line) + ")";
   }
   std::string effect = std::string(kFailedAtStart) + "; " + kFailedOnReload + ".";

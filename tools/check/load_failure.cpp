@@ -55,8 +55,10 @@ std::string Hint(const LoadFailure& failure, const std::string& bytes, std::size
       bytes.begin() + static_cast<std::ptrdiff_t>(std::min(readable, at_byte))) {
     return "the file holds a byte that is not UTF-8 (it was saved as Latin-1 or ANSI?): save it as UTF-8";
   }
-  if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
-    return "the file is empty: {} is the smallest valid file";
+  if (HoldsNoText(bytes)) {
+    return bytes.rfind(kByteOrderMark, 0) == 0
+               ? "the file is empty but for its byte-order mark: {} is the smallest valid file"
+               : "the file is empty: {} is the smallest valid file";
   }
   const std::size_t start = at > 0 ? at - 1 : 0;
   const std::string rest = line.substr(std::min(start, line.size()));
@@ -104,6 +106,11 @@ std::string Hint(const LoadFailure& failure, const std::string& bytes, std::size
 }
 
 }  // namespace
+
+bool HoldsNoText(const std::string& bytes) {
+  const std::size_t from = bytes.rfind(kByteOrderMark, 0) == 0 ? std::string_view(kByteOrderMark).size() : 0;
+  return bytes.find_first_not_of(" \t\r\n", from) == std::string::npos;
+}
 
 std::optional<ParsePlace> ParseErrorPlace(const LoadFailure& failure, const std::string& bytes) {
   if (failure.kind != LoadFailure::Kind::Parse || !failure.byte) {

@@ -18,6 +18,12 @@ struct ParsePlace {
   std::string hint;   // the usual cause, when one fits; may be empty
 };
 
+// UTF-8's byte-order mark, which the JSON library skips at a file's start.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Whether the file holds nothing the parser reads: blanks only, after the byte-order mark the library skips.
+bool HoldsNoText(const std::string& bytes);
+
 // Where the parser stopped, in the file's bytes, for a parse error.
 std::optional<ParsePlace> ParseErrorPlace(const LoadFailure& failure, const std::string& bytes);
 

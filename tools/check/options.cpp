@@ -85,7 +85,7 @@ const OptionRow kOptions[] = {
     {"--log-items", "FILE", 1, 0, kLog, kLog, "it writes the item paths the log shows and the catalogue lacks",
      "with --log: write the item paths the log shows and the catalogue lacks, one a line, ready for --items",
      [](Options& o, const auto& v) { o.log_items = v[0]; return None(); }},
-    {"--max-findings", "N", 1, 0, kAnyMode, 0, "",
+    {"--max-findings", "N", 1, 0, kCheck, 0, "",
      "show at most N findings in the text (default 100; JSON has them all)",
      [](Options& o, const auto& v) -> std::optional<std::string> {
        const std::string& n = v[0];
@@ -226,7 +226,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         return std::nullopt;
       }
       given.push_back(row);
-    } else if (arg.rfind("--", 0) == 0) {
+    } else if (arg.size() > 1 && arg[0] == '-') {  // no item path begins so: -v is an option mistyped
       return "unknown option or missing value: " + arg;
     } else {
       bool valid = true;
