@@ -45,6 +45,8 @@ rows=(
   "check: a FIFO as --items, no writer|2|the item list fifo.json is a FIFO, not a file|\"$check\" --no-items --items fifo.json --config config.json"
   "check: endless standard input|2|standard input has a line longer than 65536 bytes|head -c 3000000 /dev/zero | \"$check\" --no-items --config config.json -"
   "check: a folder as standard input|2|standard input cannot be read|\"$check\" --no-items --config config.json - < folder"
+  "check: endless standard input, --json: one whole document, status 2|0|status 2: standard input has a line longer|head -c 3000000 /dev/zero | \"$check\" --no-items --config config.json --json - | python3 -c 'import json, sys; d = json.load(sys.stdin); print(\"status\", d[\"status\"], end=\": \"); print(d[\"error\"])'"
+  "check: a folder as standard input, --json: one whole document, status 2|0|status 2: standard input cannot be read|\"$check\" --no-items --config config.json --json - < folder | python3 -c 'import json, sys; d = json.load(sys.stdin); print(\"status\", d[\"status\"], end=\": \"); print(d[\"error\"])'"
   "check: a path longer than the system allows|1|cannot be read (File name too long)|\"$check\" --no-items --config \"$(printf 'a%.0s' $(seq 1 300)).json\""
   "check: working folder deleted|2|current path|mkdir \"$work/gone\" && cd \"$work/gone\" && rmdir \"$work/gone\" && exec \"$check\""
   "check: a file as PATH|64|did you mean --config config.json|\"$check\" --server-dir server config.json"

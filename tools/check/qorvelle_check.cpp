@@ -238,7 +238,13 @@ int CheckFile(const Options& o, const std::vector<std::string>& items) {
     }
   }
   if (o.paths_from_stdin) {
-    JudgeStandardInput(judged, items, printer);
+    try {
+      JudgeStandardInput(judged, items, printer);
+    } catch (const std::exception& error) {
+      printer.Fail(error.what());
+      std::cerr << "qorvelle-check: " << error.what() << "\n";
+      return 2;
+    }
   }
   printer.End();
   return report.status;

@@ -63,7 +63,10 @@ std::string ReportPrinter::Paint(const char* code, const std::string& text) cons
 
 void ReportPrinter::Head() {
   if (json_) {
-    std::string head = HeadJson().dump(2, ' ', false, json::error_handler_t::replace);
+    // The status comes last, after the verdicts: standard input may fail under them, and the status with it.
+    json fields = HeadJson();
+    fields.erase("status");
+    std::string head = fields.dump(2, ' ', false, json::error_handler_t::replace);
     head.erase(head.size() - 2);  // the closing "\n}": the verdicts follow
     std::cout << head << ",\n  \"verdicts\": [";
   } else {
@@ -195,9 +198,17 @@ void ReportPrinter::Item(const Verdict& v) {
   ++items_printed_;
 }
 
-void ReportPrinter::End() {
+void ReportPrinter::End() { Close(r_.status, nullptr); }
+
+void ReportPrinter::Fail(const std::string& error) { Close(2, &error); }
+
+void ReportPrinter::Close(int status, const std::string* error) {
   if (json_) {
-    std::cout << (items_printed_ == 0 ? "]\n}\n" : "\n  ]\n}\n");
+    std::cout << (items_printed_ == 0 ? "]" : "\n  ]");
+    if (error != nullptr) {
+      std::cout << ",\n  \"error\": " << json(*error).dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    std::cout << ",\n  \"status\": " << status << "\n}\n";
   }
   std::cout.flush();
 }

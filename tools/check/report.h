@@ -40,6 +40,9 @@ class ReportPrinter {
   void Head();
   void Item(const Verdict& verdict);
   void End();
+  // The end after a failure under the verdicts (standard input that cannot be read): the JSON stays one document,
+  // with the error and status 2.
+  void Fail(const std::string& error);
 
  private:
   const Report& r_;
@@ -47,6 +50,7 @@ class ReportPrinter {
   bool json_;
   bool colour_;
   std::size_t items_printed_ = 0;
+  void Close(int status, const std::string* error);
   std::string Paint(const char* code, const std::string& text) const;
   nlohmann::json HeadJson() const;
   nlohmann::json MatchesJson() const;
