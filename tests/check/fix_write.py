@@ -41,6 +41,33 @@ with tempfile.TemporaryDirectory() as work:
            again.returncode == 0 and config.read_bytes() == fixed and
            (pathlib.Path(work) / "config.json.bak").read_bytes() == before, again.stderr)
 
+    config.write_bytes(before)
+    done = run("--fix", "--write", "--config", str(config))
+    expect("--write over an older backup: says so", done.returncode == 0 and
+           b"in place of an older backup" in done.stderr and
+           (pathlib.Path(work) / "config.json.bak").read_bytes() == before, done.stderr)
+
+    if not emulator:
+        # The backup keeps the file's own permissions; a link is written through to its file, and stays a link.
+        (pathlib.Path(work) / "config.json.bak").unlink()
+        config.write_bytes(before)
+        config.chmod(0o644)
+        done = run("--fix", "--write", "--config", str(config))
+        mode = lambda path: path.stat().st_mode & 0o7777  # noqa: E731
+        expect("--write: the file and its backup keep the file's mode 0644",
+               done.returncode == 0 and mode(config) == 0o644 and
+               mode(pathlib.Path(work) / "config.json.bak") == 0o644,
+               f"{oct(mode(config))} {oct(mode(pathlib.Path(work) / 'config.json.bak'))}")
+        config.write_bytes(before)
+        link = pathlib.Path(work) / "link.json"
+        link.symlink_to("config.json")
+        done = run("--fix", "--write", "--config", str(link))
+        expect("--write through a link: the file it names fixed, the link still a link",
+               done.returncode == 0 and link.is_symlink() and config.read_bytes() == fixed and
+               (pathlib.Path(work) / "link.json.bak").read_bytes() == before, done.stderr)
+        link.unlink()
+        (pathlib.Path(work) / "link.json.bak").unlink()
+
     broken = b'{"Blacklist": ["x",]}'
     config.write_bytes(broken)
     done = run("--fix", "--write", "--config", str(config))

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -17,31 +19,48 @@
 // The fixed text in place of the file, with the text as read kept beside it; the status to end with.
 namespace {
 
-int WriteFixed(const Loaded& loaded, const std::string& fixed) {
-  const std::filesystem::path file = PathFromUtf8(loaded.shown);
-  std::string now;
-  bool read = false;
-  {
-    // Closed before the replacing: Windows renames nothing over a file still open without delete sharing.
-    std::ifstream in(file, std::ios::binary);
-    now.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    read = in.is_open() && !in.bad();
+// The file's bytes now, or none when it cannot be read whole.
+std::optional<std::string> BytesNow(const std::filesystem::path& file) {
+  // Closed before the replacing: Windows renames nothing over a file still open without delete sharing.
+  std::ifstream in(file, std::ios::binary);
+  std::string now(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+  if (!in.is_open() || in.bad()) {
+    return std::nullopt;
   }
-  if (!read || now != loaded.load.bytes) {
-    std::cerr << "qorvelle-check: --fix --write: " << loaded.shown
-              << " changed since it was read; nothing written: run the tool again\n";
+  return now;
+}
+
+int WriteFixed(const Loaded& loaded, const std::string& fixed) {
+  const std::filesystem::path named = PathFromUtf8(loaded.shown);
+  // Through a link to the file it names: replacing the link would leave the file unfixed and the link a copy.
+  std::error_code error;
+  const std::filesystem::path file =
+      std::filesystem::is_symlink(named, error) ? std::filesystem::canonical(named, error) : named;
+  const std::string changed = loaded.shown + " changed since it was read; nothing written: run the tool again";
+  if (error || BytesNow(file) != loaded.load.bytes) {
+    std::cerr << "qorvelle-check: --fix --write: " << changed << "\n";
     return 2;
   }
-  std::filesystem::path backup = file;
+  std::filesystem::path backup = named;
   backup += ".bak";
-  for (const auto& [path, bytes] : {std::pair{backup, &loaded.load.bytes}, std::pair{file, &fixed}}) {
-    if (const std::string why = ReplaceFileInOneStep(path, *bytes); !why.empty()) {
-      std::cerr << "qorvelle-check: --fix --write: " << GenericUtf8(path) << ": " << why << "; " << loaded.shown
-                << (path == file ? " is as it was" : " is as it was, and nothing was written") << "\n";
-      return 2;
-    }
+  const bool older_backup = std::filesystem::exists(backup, error);
+  // The backup takes the file's permissions; the file is looked at again just before it is replaced, so that an edit
+  // saved meanwhile (while the backup was written) is kept, not lost.
+  if (const std::string why = ReplaceFileInOneStep(backup, loaded.load.bytes, {&file, nullptr}); !why.empty()) {
+    std::cerr << "qorvelle-check: --fix --write: " << GenericUtf8(backup) << ": " << why << "; " << loaded.shown
+              << " is as it was, and nothing was written\n";
+    return 2;
   }
-  std::cerr << "wrote " << loaded.shown << " (the previous text is in " << GenericUtf8(backup) << ")\n";
+  const auto still = [&]() -> std::string { return BytesNow(file) == loaded.load.bytes ? "" : "changed"; };
+  if (const std::string why = ReplaceFileInOneStep(file, fixed, {nullptr, still}); !why.empty()) {
+    std::cerr << "qorvelle-check: --fix --write: "
+              << (why == "changed" ? changed + " (" + GenericUtf8(backup) + " holds the text as it was read)"
+                                   : GenericUtf8(file) + ": " + why + "; " + loaded.shown + " is as it was")
+              << "\n";
+    return 2;
+  }
+  std::cerr << "wrote " << loaded.shown << " (the previous text is in " << GenericUtf8(backup)
+            << (older_backup ? ", in place of an older backup" : "") << ")\n";
   return 0;
 }
 

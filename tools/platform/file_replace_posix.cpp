@@ -15,7 +15,7 @@ std::string Why(const char* what) { return std::string(what) + ": " + std::strer
 
 }  // namespace
 
-std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std::string& bytes) {
+std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std::string& bytes, const ReplaceHow& how) {
   std::string name = target.string() + ".qorvelle-XXXXXX";
   std::vector<char> buffer(name.begin(), name.end());
   buffer.push_back('\0');
@@ -24,8 +24,9 @@ std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std:
     return Why("cannot make a new file beside it");
   }
   name.assign(buffer.data());
-  // The new file keeps the old one's permissions, where there is an old one.
-  if (struct stat old{}; stat(target.c_str(), &old) == 0) {
+  // The new file keeps the old one's permissions (or those it is told to take), where there is an old one.
+  const std::filesystem::path& permissions = how.permissions_of != nullptr ? *how.permissions_of : target;
+  if (struct stat old{}; stat(permissions.c_str(), &old) == 0) {
     (void)fchmod(fd, old.st_mode & 07777);
   }
   std::size_t done = 0;
@@ -46,6 +47,12 @@ std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std:
     std::string why = Why("cannot flush the new file");
     unlink(name.c_str());
     return why;
+  }
+  if (how.last_look) {
+    if (std::string why = how.last_look(); !why.empty()) {
+      unlink(name.c_str());
+      return why;
+    }
   }
   if (std::rename(name.c_str(), target.c_str()) != 0) {
     std::string why = Why("cannot rename the new file over it");

@@ -31,7 +31,8 @@ bool IdOf(HANDLE handle, FileId& id) {
 
 }  // namespace
 
-std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std::string& bytes) {
+// A new file takes its folder's permissions on Windows, as the old one did: `permissions_of` asks nothing more here.
+std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std::string& bytes, const ReplaceHow& how) {
   static std::atomic<unsigned> counter{0};
   const std::wstring name =
       target.wstring() + L".qorvelle-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
@@ -50,6 +51,10 @@ std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std:
   ok = ok && FlushFileBuffers(file) != 0;
   std::string why = ok ? std::string() : Why("cannot write the new file");
   CloseHandle(file);
+  if (ok && how.last_look) {
+    why = how.last_look();
+    ok = why.empty();
+  }
   if (ok && !MoveFileExW(name.c_str(), target.wstring().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     why = Why("cannot rename the new file over it");
     ok = false;
