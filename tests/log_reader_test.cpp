@@ -106,9 +106,12 @@ TEST(LogLineTest, EachOfThePluginsLinesReadsAsItsKind) {
     if (rule.debug_after_path == nullptr) {
       continue;
     }
-    const std::string grindable = rule.rule == GrindRule::IgnoreMatch ? "true" : "";
-    cases.push_back({"Item " + kA + rule.debug_after_path + grindable, Kind::Item});
-    cases.push_back({"Item " + DetourLineText(DetourLine::Refused) + rule.debug_after_path + grindable, Kind::Item});
+    const std::string after = std::string(rule.debug_after_path) + (rule.rule == GrindRule::IgnoreMatch ? "true" : "");
+    for (const std::string& path : {kA, DetourLineText(DetourLine::Refused)}) {
+      std::string message = "Item ";
+      message.append(path).append(after);
+      cases.push_back({message, Kind::Item});
+    }
   }
   cases.push_back({"Item " + kA + " is somewhere else.", Kind::Plugin});
   cases.push_back({"Item  is in the blacklist. Preventing grinding.", Kind::Plugin});
