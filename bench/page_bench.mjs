@@ -4,14 +4,13 @@
 // the page's timer while a 28 MB file is read. Medians of REPEAT runs.
 // node bench/page_bench.mjs PAGE NATIVE_CHECK [REPEAT]   (puppeteer-core from tests/web: scripts/setup installs it)
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL, fileURLToPath } from 'node:url';
 
-const require = createRequire(path.join(path.dirname(fileURLToPath(import.meta.url)), '../tests/web/package.json'));
-const puppeteer = require('puppeteer-core');
+import { launchBrowser } from './browser.mjs';
+
 const [page_file, native, repeat = '5'] = process.argv.slice(2);
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
 
@@ -33,15 +32,7 @@ function nativeRun() {
   nativeMs.push(Number(process.hrtime.bigint() - start) / 1e6);
 }
 
-// The browser's profile is a folder of this run's own, removed with it.
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qorvelle-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.QORVELLE_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
-  headless: true,
-  userDataDir: profile,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', ...(os.userInfo().uid === 0 ? ['--no-sandbox'] : [])],
-});
+const { browser, close } = await launchBrowser();
 const loadMs = [];
 const pageMs = [];
 const manyMs = [];
@@ -128,8 +119,7 @@ try {
     await tab.close();
   }
 } finally {
-  await browser.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await close();
 }
 fs.rmSync(work, { recursive: true, force: true });
 const size = fs.statSync(page_file).size;

@@ -3,15 +3,14 @@
 // thread): medians of REPEAT runs, and the worker's WebAssembly memory after the check.
 // node bench/page_log_bench.mjs PAGE NATIVE_CHECK [MEGABYTES] [REPEAT] [CORE]   (puppeteer-core from tests/web)
 import { execFileSync, spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL, fileURLToPath } from 'node:url';
 
+import { launchBrowser } from './browser.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
-const require = createRequire(path.join(here, '../tests/web/package.json'));
-const puppeteer = require('puppeteer-core');
 const [pageFile, native, megabytes = '1024', repeat = '3', core = '2'] = process.argv.slice(2);
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
 
@@ -31,14 +30,7 @@ function nativeMs(prefix) {
   return { ms: Number(process.hrtime.bigint() - start) / 1e6, stdout: ran.stdout.toString() };
 }
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qorvelle-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.QORVELLE_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
-  headless: true,
-  userDataDir: profile,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', ...(os.userInfo().uid === 0 ? ['--no-sandbox'] : [])],
-});
+const { browser, close } = await launchBrowser();
 const pageMs = [];
 const allMs = [];
 const oneMs = [];
@@ -71,8 +63,7 @@ try {
     await tab.close();
   }
 } finally {
-  await browser.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await close();
   fs.rmSync(work, { recursive: true, force: true });
 }
 if (!same) throw new Error(`the page's answer is not the native one:\n${lastPage}\n${lastNative}`);
