@@ -80,18 +80,11 @@ function findingWords(f) {
   return f.message + (f.advice ? ' (' + adviceHere[f.advice] + ')' : '');
 }
 
-// The page's headline for each of the tool's verdicts on a file; the tool's own sentence follows it.
-var verdictHeadlines = {
-  'clean': 'Loads, nothing to report',
-  'warnings': 'Loads, with warnings: the server will not do all the file seems to say',
-  'errors': 'Loads, with errors',
-  'fails-to-load': 'Does not load',
-  'no-file': 'No file the plugin can read'
-};
 
 function showVerdict(report, going, diff, into) {
   var box = el('div', { 'class': 'verdict ' + report.file_verdict, 'data-verdict': report.file_verdict });
-  box.appendChild(el('p', { 'class': 'headline' }, [el('strong', { text: verdictHeadlines[report.file_verdict] }),
+  // The tool's headline, then its sentence.
+  box.appendChild(el('p', { 'class': 'headline' }, [el('strong', { text: report.headline }),
     going ? ' (the file going live: ' + report.config + ')' : '']));
   box.appendChild(el('p', { 'class': 'plain', text: report.plain }));
   if (diff) {

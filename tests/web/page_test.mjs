@@ -66,6 +66,7 @@ test('a check as a person meets it: paste, press Check, read the answer', () => 
   const seen = await shown(tab);
   const native = nativeJson(['--config', 'config.json', '--json', '--report'], { 'config.json': typos });
   assert.equal(seen.firstText.startsWith(seen.headline), true, 'the verdict comes first');
+  assert.equal(seen.headline, native.headline);
   assert.equal(seen.plain, native.plain);
   assert.equal(seen.verdict, 'warnings');
   assert.equal(seen.outcome, native.load.outcome);

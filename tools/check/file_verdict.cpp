@@ -43,6 +43,20 @@ const char* FileVerdictName(const Loaded& loaded, const std::vector<Finding>& fi
   return Has(findings, Severity::Warning) ? "warnings" : "clean";
 }
 
+std::string FileVerdictHeadline(const Loaded& loaded, const std::vector<Finding>& findings) {
+  const std::string name = FileVerdictName(loaded, findings);
+  if (name == "clean") {
+    return Has(findings, Severity::Note) ? "Loads, with notes only" : "Loads, nothing to report";
+  }
+  if (name == "warnings") {
+    return "Loads, with warnings: the server will not do all the file seems to say";
+  }
+  if (name == "errors") {
+    return "Loads, with errors";
+  }
+  return name == "fails-to-load" ? "Does not load" : "No file the plugin can read";
+}
+
 std::string PlainVerdict(const Loaded& loaded, const std::optional<ParsePlace>& place,
                          const std::vector<Finding>& findings, const std::vector<Verdict>& verdicts) {
   const auto first_part = [](const std::string& text) { return text.substr(0, text.find(':')); };

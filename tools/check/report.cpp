@@ -82,6 +82,7 @@ json ReportPrinter::HeadJson() const {
   report["config"] = loaded.shown;
   report["plain"] = PlainVerdict(loaded, r_.parse_place, r_.findings, r_.catalogue.verdicts);
   report["file_verdict"] = FileVerdictName(loaded, r_.findings);
+  report["headline"] = FileVerdictHeadline(loaded, r_.findings);
   report["load"] = {{"outcome", OutcomeName(loaded.load.outcome)}, {"log", json::array()}};
   if (loaded.Fails()) {
     report["load"]["error"] = Printable(loaded.load.failure.text);
