@@ -64,6 +64,7 @@ void ReadSettings(ConfigFileRead file, SettingsLoad& load, bool with_positions) 
     return;
   }
   load.bytes = std::move(file.bytes);
+  load.parsed = file.parsed;
   load.bytes_whole = file.whole;
   load.read = true;
   if (file.parse_error) {

@@ -50,6 +50,7 @@ struct SettingsLoad {
   std::string problem;                   // Unreadable: why, in a few words
   LoadFailure failure;                   // Failed
   std::string bytes;                     // every byte read (Loaded, Failed)
+  std::size_t parsed = 0;                // how many of `bytes` the parse took: where it stopped, when it failed
   bool bytes_whole = false;              // `bytes` run to the file's end
   bool read = false;                     // the file's bytes were read and their parse begun
   nlohmann::json document;               // as parsed; whole only when the parse ended without an error

@@ -22,8 +22,11 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
     // parse (Debug no boolean) leaves the one read.
     const bool parsed = load.document_whole;
     if (load.outcome == LoadOutcome::Failed) {
-      report.parse_place = ParseErrorPlace(load.failure, load.bytes);
+      report.parse_place = FailurePlace(load);
       report.findings.push_back(LoadFailureFinding(load));
+      if (report.parse_place) {
+        report.findings.back().line = report.parse_place->line;
+      }
     }
     if (parsed) {
       const std::vector<Finding> found = DocumentFindings(load.document, load.bytes);

@@ -172,6 +172,36 @@ std::optional<ParsePlace> ParseErrorPlace(const LoadFailure& failure, const std:
   return p;
 }
 
+std::optional<ParsePlace> FailurePlace(const SettingsLoad& load) {
+  if (load.failure.kind == LoadFailure::Kind::Parse) {
+    return ParseErrorPlace(load.failure, load.bytes);
+  }
+  if (load.failure.kind != LoadFailure::Kind::OutOfRange || load.failure.id != kNumberOverflow) {
+    return std::nullopt;
+  }
+  // "number overflow parsing '1e400'": that text, the last time it stands before where the parse stopped.
+  const std::string& text = load.failure.text;
+  const std::size_t open = text.find("parsing '");
+  const std::size_t close = text.rfind('\'');
+  if (open == std::string::npos || close <= open + 9) {
+    return std::nullopt;
+  }
+  const std::string number = text.substr(open + 9, close - open - 9);
+  const std::size_t at = load.bytes.rfind(number, std::min(load.parsed, load.bytes.size()));
+  if (at == std::string::npos) {
+    return std::nullopt;
+  }
+  LoadFailure there;
+  there.kind = LoadFailure::Kind::Parse;
+  there.byte = at + 1;
+  std::optional<ParsePlace> place = ParseErrorPlace(there, load.bytes);
+  if (place) {
+    place->hint = "the number " + number + " is larger than the plugin's library reads (about 1.8e308): write it " +
+                  "smaller, or remove it (a list's numbers are skipped anyway)";
+  }
+  return place;
+}
+
 Finding LoadFailureFinding(const SettingsLoad& load) {
   const std::string& error = load.failure.text;
   if (load.failing_key == kDebugKey) {

@@ -27,5 +27,9 @@ bool HoldsNoText(const std::string& bytes);
 // Where the parser stopped, in the file's bytes, for a parse error.
 std::optional<ParsePlace> ParseErrorPlace(const LoadFailure& failure, const std::string& bytes);
 
+// Where a failed load stopped: a parse error's place, or the number too large to read (the library's error for it
+// gives none: the number is found where the parse stopped).
+std::optional<ParsePlace> FailurePlace(const SettingsLoad& load);
+
 // The finding that names what fails the load and what that does.
 Finding LoadFailureFinding(const SettingsLoad& load);
