@@ -88,8 +88,11 @@ function showVerdict(report, going, diff, into) {
     going ? ' (the file going live: ' + report.config + ')' : '']));
   box.appendChild(el('p', { 'class': 'plain', text: report.plain }));
   if (diff) {
-    var line = 'The edit changes the verdict of ' + diff.changes.length + ' of ' + diff.known_items + ' known items, ' +
-      diff.added.length + ' entries added and ' + diff.removed.length + ' removed';
+    // A failing edited file: the count is a reload's; at a start the tool counts every item the old file decided.
+    var atStart = diff.changed_at_start === undefined ? '' :
+      ' on a reload (at a server\'s start with it, ' + diff.changed_at_start + ': it judges no item there)';
+    var line = 'The edit changes the verdict of ' + diff.changes.length + ' of ' + diff.known_items + ' known items' +
+      atStart + ', ' + diff.added.length + ' entries added and ' + diff.removed.length + ' removed';
     box.appendChild(el('p', { 'class': 'change-line', text: line + (diff.old.fails_to_load ?
       '; the file before the edit fails to load.' : '.') }));
   }

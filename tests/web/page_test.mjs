@@ -122,6 +122,9 @@ test('a diff: the verdict on top is the new file\'s, the one going live, with th
       assert.match(seen.headline, /the file going live: new\/config\.json/);
       assert.match(seen.changeLine, new RegExp(`^The edit changes the verdict of ${diff.changes.length} of ` +
                                                `${diff.known_items} known items`));
+      // A failing new file: a reload's count, and the tool's count of a start's changes beside it.
+      assert.equal(seen.changeLine.includes(`at a server's start with it, ${diff.changed_at_start}:`),
+                   c.name === 'new fails to load', seen.changeLine);
       assert.equal(seen.changes, Math.min(diff.changes.length, 100));
       assert.equal(seen.findings.length, Math.min(live.findings.length, 100), 'the findings are the new file\'s');
       const sides = await tab.$$eval('#result .side-fails', (ps) => ps.map((p) => p.textContent));

@@ -1,6 +1,8 @@
 // Both files loaded with the plugin's loader, their entries and their verdicts over the known items compared.
 #include "diff.h"
 
+#include <algorithm>
+
 #include <iostream>
 #include <map>
 #include <optional>
@@ -51,7 +53,9 @@ struct DiffResult {
   std::vector<Finding> new_findings;  // of NEW, which is what goes live
   std::vector<EntryChange> added;
   std::vector<EntryChange> removed;
-  std::vector<std::size_t> changed;  // known items whose verdict changes
+  std::vector<std::size_t> changed;  // known items whose verdict changes (a failing NEW: on a reload)
+  // A failing NEW at a server's start judges no item: every item OLD decided goes to the game's own setting.
+  std::optional<std::size_t> changed_at_start;
   // How many items go from one verdict to another, by old verdict then new.
   std::map<std::pair<GrindVerdict, GrindVerdict>, std::size_t> by_kind;
   int status = 0;
@@ -69,6 +73,11 @@ void Fill(DiffResult& d, std::size_t item_count) {
       d.changed.push_back(i);
       ++d.by_kind[{o, n}];
     }
+  }
+  if (d.after.Fails() && !d.before.Fails()) {
+    d.changed_at_start = static_cast<std::size_t>(std::count_if(
+        d.old_matches.verdicts.begin(), d.old_matches.verdicts.begin() + static_cast<std::ptrdiff_t>(item_count),
+        [](const Verdict& v) { return v.verdict != GrindVerdict::Unchanged; }));
   }
   const bool failed = d.before.Fails() || d.after.Fails();
   const bool differs = !d.changed.empty() || !d.added.empty() || !d.removed.empty() ||
@@ -112,6 +121,9 @@ void PrintJson(const DiffResult& d, const std::vector<std::string>& items) {
       {"known_items", items.size()}, {"added", ChangesJson(d.added)}, {"removed", ChangesJson(d.removed)},
       {"summary", json::array()},    {"changes", json::array()},      {"new_findings", FindingsAsJson(d.new_findings)},
       {"status", d.status}};
+  if (d.changed_at_start) {
+    report["changed_at_start"] = *d.changed_at_start;
+  }
   for (const auto& [kind, count] : d.by_kind) {
     report["summary"].push_back({{"old", VerdictName(kind.first)},
                                  {"new", VerdictName(kind.second)},
@@ -159,7 +171,12 @@ void PrintText(const DiffResult& d, const std::vector<std::string>& items) {
   if (items.empty()) {
     out += "no known items (--no-items and no --items): only the entries are compared\n";
   } else {
-    out += "changes: " + std::to_string(d.changed.size()) + " of " + std::to_string(items.size()) + " known items\n";
+    out += "changes: " + std::to_string(d.changed.size()) + " of " + std::to_string(items.size()) + " known items";
+    if (d.changed_at_start) {
+      out += " on a reload of NEW; at a server's start with NEW " + std::to_string(*d.changed_at_start) +
+             " (every item OLD prevented or allowed goes to the game's own setting)";
+    }
+    out += "\n";
   }
   for (const auto& [kind, count] : d.by_kind) {
     out += "  " + std::to_string(count) + " " + VerdictWords(kind.first) + " -> " + VerdictWords(kind.second) + "\n";
@@ -208,7 +225,7 @@ int Diff(const std::string& old_file, const std::string& new_file, const std::ve
     // Without known items the findings match nothing, so NEW's entries are listed here.
     found.catalogue = MatchCatalogue(after.Judging(), items);
   }
-  DiffResult d{before, after, old_matches, found.catalogue, std::move(found.findings), {}, {}, {}, {}, 0};
+  DiffResult d{before, after, old_matches, found.catalogue, std::move(found.findings), {}, {}, {}, {}, {}, 0};
   Fill(d, items.size());
   if (as_json) {
     PrintJson(d, items);
