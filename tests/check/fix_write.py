@@ -47,6 +47,23 @@ with tempfile.TemporaryDirectory() as work:
            b"in place of an older backup" in done.stderr and
            (pathlib.Path(work) / "config.json.bak").read_bytes() == before, done.stderr)
 
+    # An earlier run killed before its rename left its new file: a later run removes it once it is an hour old, and
+    # nothing else (a run under way now, a name not of the tool's).
+    old_left, fresh_left, other = (pathlib.Path(work) / name for name in (
+        "config.json.qorvelle-" + ("1234-0" if emulator else "AbC123"),
+        "config.json.qorvelle-" + ("1234-1" if emulator else "XyZ789"),
+        "config.json.qorvelle-mine"))
+    for leftover in (old_left, fresh_left, other):
+        leftover.write_bytes(b"partial")
+        os.utime(leftover, (0, 0) if leftover != fresh_left else None)
+    config.write_bytes(before)
+    done = run("--fix", "--write", "--config", str(config))
+    expect("--write: the earlier run's old new file removed, nothing else",
+           done.returncode == 0 and not old_left.exists() and fresh_left.exists() and other.exists() and
+           b"removed 1 new file an earlier run left unfinished" in done.stderr, done.stderr)
+    fresh_left.unlink()
+    other.unlink()
+
     if not emulator:
         # The backup keeps the file's own permissions; a link is written through to its file, and stays a link.
         (pathlib.Path(work) / "config.json.bak").unlink()

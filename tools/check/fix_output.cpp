@@ -44,6 +44,11 @@ int WriteFixed(const Loaded& loaded, const std::string& fixed) {
   std::filesystem::path backup = named;
   backup += ".bak";
   const bool older_backup = std::filesystem::exists(backup, error);
+  // What an earlier run killed before its rename left beside them.
+  if (const std::size_t left = RemoveLeftoversOf(file) + RemoveLeftoversOf(backup); left > 0) {
+    std::cerr << "removed " << left << " new file" << (left == 1 ? "" : "s")
+              << " an earlier run left unfinished beside " << loaded.shown << "\n";
+  }
   // The backup takes the file's permissions; the file is looked at again just before it is replaced, so that an edit
   // saved meanwhile (while the backup was written) is kept, not lost.
   if (const std::string why = ReplaceFileInOneStep(backup, loaded.load.bytes, {&file, nullptr}); !why.empty()) {

@@ -2,6 +2,7 @@
 // standard output writes to.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +18,10 @@ struct ReplaceHow {
 // step: `target` is either as it was or holds all of `bytes`. Empty when done, else why not (nothing replaced).
 std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std::string& bytes,
                                  const ReplaceHow& how = {});
+
+// Removes the new files ReplaceFileInOneStep makes beside `target` that a run killed before its rename left: its own
+// names only, and only those older than an hour (a run under way now keeps its own). How many it removed.
+std::size_t RemoveLeftoversOf(const std::filesystem::path& target);
 
 // Whether standard output writes to `file` itself (a shell's "> file" has then emptied it).
 bool StdoutIsFile(const std::filesystem::path& file);

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "file_replace.h"
+#include "file_replace_names.h"
 
 namespace {
 
@@ -65,6 +69,12 @@ std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std:
     close(dir);
   }
   return {};
+}
+
+// mkstemp's six letters and digits.
+bool IsOwnNewFileEnd(const std::string& end) {
+  return end.size() == 6 &&
+         std::all_of(end.begin(), end.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool StdoutIsFile(const std::filesystem::path& file) {

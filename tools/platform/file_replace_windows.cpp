@@ -6,6 +6,7 @@
 #include <string>
 
 #include "file_replace.h"
+#include "file_replace_names.h"
 
 namespace {
 
@@ -63,6 +64,15 @@ std::string ReplaceFileInOneStep(const std::filesystem::path& target, const std:
     DeleteFileW(name.c_str());
   }
   return why;
+}
+
+// The process id and a count, digits both.
+bool IsOwnNewFileEnd(const std::string& end) {
+  const std::size_t dash = end.find('-');
+  const auto digits = [](const std::string& part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return dash != std::string::npos && digits(end.substr(0, dash)) && digits(end.substr(dash + 1));
 }
 
 bool StdoutIsFile(const std::filesystem::path& file) {
