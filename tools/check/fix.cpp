@@ -207,11 +207,28 @@ std::string ApplyFixes(const std::string& bytes, const nlohmann::json& document,
   }
   std::set<std::size_t> edited;
   std::vector<Edit> edits;
+  // Each list's entries as the plugin holds them, and where each first stands: a fix to a text the list holds
+  // already (or that an earlier fix made) would repeat it, so it is not made.
+  GrindSettings lists;
+  EntryPositions positions;
+  ReadLists(document, lists, &positions);
+  std::map<std::string, std::map<std::string, std::size_t>> held;
+  for (const GrindListInfo& list : kGrindLists) {
+    const std::vector<std::string>& entries = lists.*list.entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      held[list.key].emplace(entries[i], positions.Of(list.list, i));
+    }
+  }
   for (const Finding& f : findings) {
     if (!f.fix || !f.index) {
       continue;
     }
     const std::string where = f.key + "[" + std::to_string(*f.index) + "]";
+    if (const auto [at, fresh] = held[f.key].emplace(*f.fix, *f.index); !fresh && at->second != *f.index) {
+      unplaced.push_back(where + ": its fix " + Quoted(*f.fix) + " would repeat " + f.key + "[" +
+                         std::to_string(at->second) + "], which holds it already (or will, fixed)");
+      continue;
+    }
     bool placed = false;
     const auto of = spans_of.find({f.key, *f.index});
     for (const ElementSpan* span : of == spans_of.end() ? std::vector<const ElementSpan*>{} : of->second) {
