@@ -195,10 +195,11 @@ function showFixed(fixed, keeps, into) {
   into.appendChild(el('h2', { text: 'A corrected file' }));
   into.appendChild(el('p', { text: 'Every replacement below was checked against the known items before it is ' +
                                    'offered; the rest of the file is byte for byte ' + keeps + '.' }));
-  into.appendChild(new RowList(['entry', 'as written', 'corrected'], fixed.changes, function (c) {
+  into.appendChild(new RowList(['entry', 'as written', 'corrected', 'what the correction catches'], fixed.changes,
+                               function (c) {
     return el('tr', { 'class': 'fixed' }, [codeCell(c.where, 'entry'), codeCell(c.from, 'as written'),
-                                         codeCell(c.to, 'corrected')]);
-  }, function (c) { return c.where + ' ' + c.from + ' ' + c.to; }).node);
+                                         codeCell(c.to, 'corrected'), textCell(c.catches || '', 'what it catches')]);
+  }, function (c) { return c.where + ' ' + c.from + ' ' + c.to + ' ' + (c.catches || ''); }).node);
   var link = el('a', { id: 'download-fixed', download: 'config.json', text: 'Download corrected config.json',
                        href: URL.createObjectURL(new Blob([fixed.fixed], { type: 'application/json' })) });
   into.appendChild(el('p', {}, [link]));

@@ -395,7 +395,8 @@ test('a corrected file: the bytes of qorvelle-check --fix, the file\'s own form 
   const download = (tab) => tab.evaluate(async () => {
     const link = document.getElementById('download-fixed');
     return link ? { name: link.getAttribute('download'), bytes: Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())),
-                    changes: document.querySelectorAll('#result tr.fixed').length } : null;
+                    changes: document.querySelectorAll('#result tr.fixed').length,
+                    catches: Array.from(document.querySelectorAll('#result tr.fixed'), (tr) => tr.cells[3].textContent) } : null;
   });
   await t.test('pasted', () => withPage(async (tab) => {
     await fill(tab, 'config', fixable.toString('utf8'));
@@ -405,6 +406,10 @@ test('a corrected file: the bytes of qorvelle-check --fix, the file\'s own form 
     assert.equal(got.changes, 2);
     assert.equal(Buffer.from(got.bytes).toString('utf8'), nativeRun(['--fix', '--config', 'config.json'],
                                                                     { 'config.json': fixable }).stdout);
+    // Beside each correction, what it catches, as the tool says it.
+    const native = nativeJson(['--fix', '--json', '--config', 'config.json'], { 'config.json': fixable });
+    assert.deepEqual(got.catches, native.changes.map((c) => c.catches));
+    assert.ok(got.catches.every((words) => /^it catches /.test(words)), got.catches.join(' | '));
   }));
   await t.test('picked with a byte-order mark and CRLF, then edited', () => withPage(async (tab) => {
     const crlf = Buffer.concat([Buffer.from([0xEF, 0xBB, 0xBF]), Buffer.from(fixable.toString('utf8').replace(/\n/g, '\r\n'))]);

@@ -130,7 +130,8 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
       }
     }
     if (!caught.empty() && caught.size() <= kMostFixItems) {
-      f.message += "; write " + Quoted(*f.fix) + " instead (it catches " + Caught(caught, items) + ")";
+      f.fix_catches = "it catches " + Caught(caught, items);
+      f.message += "; write " + Quoted(*f.fix) + " instead (" + f.fix_catches + ")";
     } else {
       f.message += "; no replacement is proposed: " + Quoted(*f.fix) + " would catch " +
                    (caught.empty() ? std::string("none of the known items") : Caught(caught, items));

@@ -39,6 +39,7 @@ struct Finding {
   // A replacement for the entry, proposed only once the known items show that
   // it catches what the entry was meant for (see VerifyFixes).
   std::optional<std::string> fix;
+  std::string fix_catches;  // what the fix catches among the known items: "it catches 2 known items: A, B"
   Advice advice = Advice::None;
   std::optional<std::size_t> line;  // in the file, from 1, where the key or element stands
 

@@ -186,9 +186,10 @@ void KeyRenames(const std::string& bytes, const nlohmann::json& document, const 
                          " does not take");
     } else {
       const auto at = std::find_if(keys.begin(), keys.end(), [&](const KeySpan& k) { return k.key == f.key; });
-      edits.push_back({at->begin,
-                       at->end,
-                       {where, *right, std::nullopt, bytes.substr(at->begin, at->end - at->begin), Quoted(*right)}});
+      edits.push_back(
+          {at->begin,
+           at->end,
+           {where, *right, std::nullopt, bytes.substr(at->begin, at->end - at->begin), Quoted(*right), ""}});
     }
   }
 }
@@ -235,10 +236,10 @@ std::string ApplyFixes(const std::string& bytes, const nlohmann::json& document,
       if (PluginReadsThere(bytes, *span, document)) {
         placed = true;
         if (edited.insert(span->begin).second) {
-          edits.push_back(
-              {span->begin,
-               span->end,
-               {where, span->list, span->index, bytes.substr(span->begin, span->end - span->begin), Quoted(*f.fix)}});
+          edits.push_back({span->begin,
+                           span->end,
+                           {where, span->list, span->index, bytes.substr(span->begin, span->end - span->begin),
+                            Quoted(*f.fix), f.fix_catches}});
         }
       }
     }

@@ -41,6 +41,7 @@ struct FixChange {
   std::optional<std::size_t> index;  // the element's; none for a key
   std::string from;                  // the literal as written
   std::string to;                    // the replacement's literal
+  std::string catches;               // what the replacement catches among the known items, said beside it
 };
 
 // `bytes` with the verified fix of each finding put in place of its element's

@@ -93,7 +93,8 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
   }
   if (write) {
     for (const FixChange& c : changes) {
-      std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to << "\n";
+      std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to
+                << (c.catches.empty() ? "" : " (" + c.catches + ")") << "\n";
     }
     if (changes.empty()) {
       std::cerr << "no verified fix to make; " << loaded.shown << " is as it was\n";
@@ -108,7 +109,8 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
                                 {"list", c.list},
                                 {"index", c.index ? nlohmann::json(*c.index) : nlohmann::json()},
                                 {"from", c.from},
-                                {"to", c.to}});
+                                {"to", c.to},
+                                {"catches", c.catches}});
     }
     out["unplaced"] = unplaced;
     std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -117,7 +119,8 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
     StdoutAsBytes();
     std::cout << fixed;
     for (const FixChange& c : changes) {
-      std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to << "\n";
+      std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to
+                << (c.catches.empty() ? "" : " (" + c.catches + ")") << "\n";
     }
     std::cerr << (changes.empty() ? "no verified fix to make\n" : "");
   }
