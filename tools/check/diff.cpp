@@ -1,8 +1,6 @@
 // Both files loaded with the plugin's loader, their entries and their verdicts over the known items compared.
 #include "diff.h"
 
-#include <algorithm>
-
 #include <iostream>
 #include <map>
 #include <optional>
@@ -75,9 +73,10 @@ void Fill(DiffResult& d, std::size_t item_count) {
     }
   }
   if (d.after.Fails() && !d.before.Fails()) {
-    d.changed_at_start = static_cast<std::size_t>(std::count_if(
-        d.old_matches.verdicts.begin(), d.old_matches.verdicts.begin() + static_cast<std::ptrdiff_t>(item_count),
-        [](const Verdict& v) { return v.verdict != GrindVerdict::Unchanged; }));
+    d.changed_at_start = 0;
+    for (std::size_t i = 0; i < item_count; ++i) {
+      *d.changed_at_start += d.old_matches.verdicts[i].verdict != AtServerStart(d.new_matches.verdicts[i]) ? 1U : 0U;
+    }
   }
   const bool failed = d.before.Fails() || d.after.Fails();
   const bool differs = !d.changed.empty() || !d.added.empty() || !d.removed.empty() ||

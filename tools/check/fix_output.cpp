@@ -19,6 +19,12 @@
 // The fixed text in place of the file, with the text as read kept beside it; the status to end with.
 namespace {
 
+// "fixed Blacklist[2]: A -> B (it catches ...)", on standard error.
+void SayFixed(const FixChange& c) {
+  std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to
+            << (c.catches.empty() ? "" : " (" + c.catches + ")") << "\n";
+}
+
 // The file's bytes now, or none when it cannot be read whole.
 std::optional<std::string> BytesNow(const std::filesystem::path& file) {
   // Closed before the replacing: Windows renames nothing over a file still open without delete sharing.
@@ -56,11 +62,14 @@ int WriteFixed(const Loaded& loaded, const std::string& fixed) {
               << " is as it was, and nothing was written\n";
     return 2;
   }
-  const auto still = [&]() -> std::string { return BytesNow(file) == loaded.load.bytes ? "" : "changed"; };
+  bool edited_meanwhile = false;
+  const auto still = [&]() -> std::string {
+    edited_meanwhile = BytesNow(file) != loaded.load.bytes;
+    return edited_meanwhile ? changed + " (" + GenericUtf8(backup) + " holds the text as it was read)" : "";
+  };
   if (const std::string why = ReplaceFileInOneStep(file, fixed, {nullptr, still}); !why.empty()) {
     std::cerr << "qorvelle-check: --fix --write: "
-              << (why == "changed" ? changed + " (" + GenericUtf8(backup) + " holds the text as it was read)"
-                                   : GenericUtf8(file) + ": " + why + "; " + loaded.shown + " is as it was")
+              << (edited_meanwhile ? why : GenericUtf8(file) + ": " + why + "; " + loaded.shown + " is as it was")
               << "\n";
     return 2;
   }
@@ -93,8 +102,7 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
   }
   if (write) {
     for (const FixChange& c : changes) {
-      std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to
-                << (c.catches.empty() ? "" : " (" + c.catches + ")") << "\n";
+      SayFixed(c);
     }
     if (changes.empty()) {
       std::cerr << "no verified fix to make; " << loaded.shown << " is as it was\n";
@@ -119,8 +127,7 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
     StdoutAsBytes();
     std::cout << fixed;
     for (const FixChange& c : changes) {
-      std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to
-                << (c.catches.empty() ? "" : " (" + c.catches + ")") << "\n";
+      SayFixed(c);
     }
     std::cerr << (changes.empty() ? "no verified fix to make\n" : "");
   }

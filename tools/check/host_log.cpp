@@ -20,6 +20,7 @@
 #include "findings.h"
 #include "grinding/add_item_detour.h"
 #include "log/plugin_log.h"
+#include "log_files.h"
 #include "log_reader.h"
 #include "program.h"
 #include "render.h"
@@ -276,7 +277,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
   out += "disagreements with this file: " + std::to_string(disagree.size()) + "\n";
   std::set<std::string> starts;
   for (const std::string& file : log.read) {
-    starts.insert(LogReader::StartOf(file));
+    starts.insert(LogStartOf(file));
   }
   for (const Decision* d : disagree) {
     const Verdict now = Judge(judged, d->path);

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -68,31 +67,9 @@ struct Decision {
   std::size_t last_load = kNoLoad;
 };
 
-// The host's log files in a folder, every part, oldest first: by the date and time in ArkApi_<pid>_<date>.log, and
-// each start's parts .5.log ... .1.log, then .log.
-std::vector<std::filesystem::path> LogFilesIn(const std::filesystem::path& folder);
-
-// Whether every start among a folder's host logs began within 24 hours of the newest: the host deletes its logs
-// older than that at each start (DeleteOldLogs, on as shipped), so such a folder shows no older start. False when a
-// name carries no time.
-bool OnlyRecentStarts(const std::vector<std::filesystem::path>& files);
-
 class LogReader {
  public:
   static constexpr std::size_t kOddShown = 5;
-  // The start a log file belongs to: its own name, the older parts (NAME.1.log ...) that of NAME.log.
-  static std::string StartOf(const std::string& name) {
-    const std::size_t log = name.size() >= 4 ? name.size() - 4 : 0;
-    if (name.compare(log, std::string::npos, ".log") != 0) {
-      return name;
-    }
-    std::size_t dot = log;
-    while (dot > 0 && name[dot - 1] >= '0' && name[dot - 1] <= '9') {
-      --dot;
-    }
-    return dot < log && dot > 0 && name[dot - 1] == '.' ? name.substr(0, dot - 1) + ".log" : name;
-  }
-
   std::vector<LoadSeen> loads;
   std::vector<Decision> decisions;
   // Each path's decision by each rule: looked up by the line's own text, a string made only for a path new to it.

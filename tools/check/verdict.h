@@ -35,6 +35,10 @@ struct Verdict {
   bool load_fails = false;
 };
 
+// What the item gets at a server's start: with a file that fails to load the plugin judges nothing, and the game's own
+// setting stands, as under Unchanged.
+inline GrindVerdict AtServerStart(const Verdict& v) { return v.load_fails ? GrindVerdict::Unchanged : v.verdict; }
+
 // The plugin's own rules over `path_utf8` (already in the host's form, or
 // unrecognised), through Decide.
 Verdict Judge(const Judged& judged, const std::string& path_utf8);
