@@ -327,13 +327,15 @@ TEST_F(SettingsLoaderTest, ALoadSaysHowFarItGotAndWhatFailed) {
     std::string failing_key;
     LoadFailure::Kind kind;
     std::optional<std::size_t> byte;
+    std::string number = "";
   };
   // clang-format off
   const Case cases[] = {
       {"Loads", R"({"Debug": true})", LoadOutcome::Loaded, true, "", LoadFailure::Kind::Other, std::nullopt},
       {"DebugNoBoolean", R"({"Debug": "yes", "Blacklist": ["b"]})", LoadOutcome::Failed, true, "Debug", LoadFailure::Kind::Type, std::nullopt},
       {"NotJson", R"({"Blacklist": ["b",]})", LoadOutcome::Failed, false, "", LoadFailure::Kind::Parse, 20},
-      {"NumberTooLarge", R"({"x": 1e999})", LoadOutcome::Failed, false, "", LoadFailure::Kind::OutOfRange, std::nullopt},
+      {"NumberTooLarge", R"({"x": 1e999})", LoadOutcome::Failed, false, "", LoadFailure::Kind::NumberOverflow, std::nullopt, "1e999"},
+      {"NegativeTooLarge", R"({"Blacklist": ["b", -2.5E+400]})", LoadOutcome::Failed, false, "", LoadFailure::Kind::NumberOverflow, std::nullopt, "-2.5E+400"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -347,6 +349,7 @@ TEST_F(SettingsLoaderTest, ALoadSaysHowFarItGotAndWhatFailed) {
     if (c.outcome == LoadOutcome::Failed) {
       EXPECT_EQ(load.failure.kind, c.kind);
       EXPECT_EQ(load.failure.byte, c.byte);
+      EXPECT_EQ(load.failure.number, c.number);
     }
   }
 }

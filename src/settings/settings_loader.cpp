@@ -5,6 +5,7 @@
 #include <istream>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -180,8 +181,18 @@ LoadFailure FailureOf(const std::exception& error) {
     failure.byte = parse->byte;
   } else if (dynamic_cast<const nlohmann::json::type_error*>(&error) != nullptr) {
     failure.kind = LoadFailure::Kind::Type;
-  } else if (dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr) {
-    failure.kind = LoadFailure::Kind::OutOfRange;
+  } else if (const auto* range = dynamic_cast<const nlohmann::json::out_of_range*>(&error)) {
+    // The library's id and words for a number too large to read: "number overflow parsing '1e400'".
+    constexpr int kNumberOverflow = 406;
+    constexpr std::string_view kParsing = "parsing '";
+    failure.kind = range->id == kNumberOverflow ? LoadFailure::Kind::NumberOverflow : LoadFailure::Kind::OutOfRange;
+    const std::string_view text = failure.text;
+    const std::size_t open = text.find(kParsing);
+    const std::size_t close = text.rfind('\'');
+    if (failure.kind == LoadFailure::Kind::NumberOverflow && open != std::string_view::npos &&
+        close > open + kParsing.size()) {
+      failure.number = text.substr(open + kParsing.size(), close - open - kParsing.size());
+    }
   } else if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
     failure.kind = LoadFailure::Kind::OutOfMemory;
   }

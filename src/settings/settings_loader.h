@@ -24,11 +24,13 @@ enum class LoadOutcome {
 
 // Why a load failed, from the exception the library threw.
 struct LoadFailure {
-  enum class Kind { Parse, Type, OutOfRange, OutOfMemory, Other };
+  // NumberOverflow: a number larger than the library reads (about 1.8e308); OutOfRange: the library's others.
+  enum class Kind { Parse, Type, NumberOverflow, OutOfRange, OutOfMemory, Other };
   Kind kind = Kind::Other;
   int id = 0;                       // the library's exception id, 0 for others
   std::string text;                 // what(), as the plugin logs it
   std::optional<std::size_t> byte;  // Parse: the count of bytes read when the parser stopped
+  std::string number;               // NumberOverflow: the number as the file writes it, when the library names it
 };
 
 // Where each loaded entry stands in its array in the file (non-strings counted), which is where an administrator

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The library's exception id for a number too large for a double.
-constexpr int kNumberOverflow = 406;
-
 std::string Effect() {
   return std::string("the plugin fails the whole load: ") + kFailedAtStart + "; " + kFailedOnReload;
 }
@@ -176,17 +173,11 @@ std::optional<ParsePlace> FailurePlace(const SettingsLoad& load) {
   if (load.failure.kind == LoadFailure::Kind::Parse) {
     return ParseErrorPlace(load.failure, load.bytes);
   }
-  if (load.failure.kind != LoadFailure::Kind::OutOfRange || load.failure.id != kNumberOverflow) {
+  if (load.failure.kind != LoadFailure::Kind::NumberOverflow || load.failure.number.empty()) {
     return std::nullopt;
   }
-  // "number overflow parsing '1e400'": that text, the last time it stands before where the parse stopped.
-  const std::string& text = load.failure.text;
-  const std::size_t open = text.find("parsing '");
-  const std::size_t close = text.rfind('\'');
-  if (open == std::string::npos || close <= open + 9) {
-    return std::nullopt;
-  }
-  const std::string number = text.substr(open + 9, close - open - 9);
+  // The number's text, the last time it stands before where the parse stopped.
+  const std::string& number = load.failure.number;
   const std::size_t at = load.bytes.rfind(number, std::min(load.parsed, load.bytes.size()));
   if (at == std::string::npos) {
     return std::nullopt;
@@ -217,7 +208,7 @@ Finding LoadFailureFinding(const SettingsLoad& load) {
   if (load.failure.kind == LoadFailure::Kind::Parse) {
     return {"load-fails", "", std::nullopt, std::string("the file is not valid JSON: ") + Effect()};
   }
-  if (load.failure.kind == LoadFailure::Kind::OutOfRange && load.failure.id == kNumberOverflow) {
+  if (load.failure.kind == LoadFailure::Kind::NumberOverflow) {
     return {"load-fails", "", std::nullopt, std::string("a number is too large to read: ") + Effect()};
   }
   return {"load-fails", "", std::nullopt, std::string("the load fails (") + error + "): " + Effect()};
