@@ -204,6 +204,19 @@ LoadFailure FailureOf(const std::exception& error) {
 
 }  // namespace
 
+const SettingsKey* SettingsKeyNamed(std::string_view key) {
+  for (const SettingsKey& known : kSettingsKeys) {
+    if (key == known.key) {
+      return &known;
+    }
+  }
+  return nullptr;
+}
+
+bool TakesValue(const SettingsKey& key, const nlohmann::json& value) {
+  return key.value == SettingsValue::Boolean ? value.is_boolean() : value.is_array();
+}
+
 std::string ConfigPathIn(const std::string& server_dir) {
   return server_dir + "/ArkApi/Plugins/" + kPluginName + "/config.json";
 }

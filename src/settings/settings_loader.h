@@ -67,6 +67,23 @@ struct SettingsLoad {
 // The settings file's one key beside the three lists (kGrindLists names those).
 constexpr char kDebugKey[] = "Debug";
 
+// Every key the loader reads, and the kind of value each takes: what a key of the file means is looked up here.
+enum class SettingsValue { Boolean, List };
+struct SettingsKey {
+  const char* key;
+  SettingsValue value;
+};
+inline constexpr SettingsKey kSettingsKeys[] = {
+    {kDebugKey, SettingsValue::Boolean},
+    {kGrindLists[0].key, SettingsValue::List},
+    {kGrindLists[1].key, SettingsValue::List},
+    {kGrindLists[2].key, SettingsValue::List},
+};
+// The key of that name exactly, if the loader reads one.
+const SettingsKey* SettingsKeyNamed(std::string_view key);
+// Whether `value` is of the kind the key takes (anything else fails the load or is ignored).
+bool TakesValue(const SettingsKey& key, const nlohmann::json& value);
+
 // The settings file inside a server folder, where the plugin looks for it.
 std::string ConfigPathIn(const std::string& server_dir);
 

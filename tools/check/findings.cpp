@@ -21,15 +21,9 @@
 
 using nlohmann::json;
 
-namespace {
-
-const char* const kKnownKeys[] = {kDebugKey, kGrindLists[0].key, kGrindLists[1].key, kGrindLists[2].key};
-
-}  // namespace
-
 std::optional<std::string> KnownKeyInOtherCase(const std::string& key) {
-  for (const char* name : kKnownKeys) {
-    const std::string_view known = name;
+  for (const SettingsKey& settings_key : kSettingsKeys) {
+    const std::string_view known = settings_key.key;
     if (key != known && key.size() == known.size() &&
         std::equal(key.begin(), key.end(), known.begin(),
                    [](char a, char b) { return FoldAscii(a) == FoldAscii(b); })) {
@@ -65,14 +59,14 @@ void AddKeyFindings(const json& document, std::vector<Finding>& findings) {
   for (const auto& item : document.items()) {
     const std::string& key = item.key();
     // "$schema" points an editor at the file's JSON Schema; the plugin ignores it.
-    if (key == "$schema" || std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) != std::end(kKnownKeys)) {
+    if (key == "$schema" || SettingsKeyNamed(key) != nullptr) {
       continue;
     }
     const std::optional<std::string> same_letters = KnownKeyInOtherCase(key);
     std::string close;
-    for (const char* name : kKnownKeys) {
-      if (close.empty() && !same_letters && EditDistance(key, name) <= 2) {
-        close = name;
+    for (const SettingsKey& settings_key : kSettingsKeys) {
+      if (close.empty() && !same_letters && EditDistance(key, settings_key.key) <= 2) {
+        close = settings_key.key;
       }
     }
     if (key.rfind('_', 0) == 0) {

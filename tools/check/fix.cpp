@@ -175,7 +175,8 @@ void KeyRenames(const std::string& bytes, const nlohmann::json& document, const 
     const std::string where = "key " + Quoted(f.key);
     const auto spans = std::count_if(keys.begin(), keys.end(), [&](const KeySpan& k) { return k.key == f.key; });
     const nlohmann::json& value = document.at(f.key);
-    const bool kind = right && (*right == kDebugKey ? value.is_boolean() : value.is_array());
+    const SettingsKey* known = right ? SettingsKeyNamed(*right) : nullptr;
+    const bool kind = known != nullptr && TakesValue(*known, value);
     if (!right || document.contains(*right)) {
       unplaced.push_back(where + ": not renamed, since " + (right ? Quoted(*right) : std::string("its name")) +
                          " is in the file too");
