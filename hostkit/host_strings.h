@@ -22,6 +22,9 @@ char16_t* UnitsOver(const char16_t* units, std::size_t length, Allocate&& alloca
   return buffer;
 }
 
+// One byte of narrow text as the host widens it: the unit of the same number.
+inline char16_t WidenedUnit(char byte) { return static_cast<char16_t>(static_cast<unsigned char>(byte)); }
+
 // Narrow text in a buffer of units from `allocate`, one unit a byte as the host widens it (non-ASCII conversion is
 // left to the host itself), NUL-terminated; null for no text. *length is the units before the NUL.
 template <typename Allocate>
@@ -32,7 +35,7 @@ char16_t* WidenedOver(const char* narrow, std::size_t* length, Allocate&& alloca
   }
   auto* buffer = static_cast<char16_t*>(allocate((*length + 1) * sizeof(char16_t)));
   for (std::size_t i = 0; i < *length; ++i) {
-    buffer[i] = static_cast<char16_t>(static_cast<unsigned char>(narrow[i]));
+    buffer[i] = WidenedUnit(narrow[i]);
   }
   buffer[*length] = 0;
   return buffer;

@@ -217,9 +217,9 @@ bool TakesValue(const SettingsKey& key, const nlohmann::json& value) {
   return key.value == SettingsValue::Boolean ? value.is_boolean() : value.is_array();
 }
 
-std::string ConfigPathIn(const std::string& server_dir) {
-  return server_dir + "/ArkApi/Plugins/" + kPluginName + "/config.json";
-}
+std::string PluginFolderIn(const std::string& server_dir) { return server_dir + "/ArkApi/Plugins/" + kPluginName; }
+
+std::string ConfigPathIn(const std::string& server_dir) { return PluginFolderIn(server_dir) + "/config.json"; }
 
 std::vector<std::size_t>& EntryPositions::In(GrindList list) {
   switch (list) {

@@ -84,7 +84,8 @@ const SettingsKey* SettingsKeyNamed(std::string_view key);
 // Whether `value` is of the kind the key takes (anything else fails the load or is ignored).
 bool TakesValue(const SettingsKey& key, const nlohmann::json& value);
 
-// The settings file inside a server folder, where the plugin looks for it.
+// The plugin's folder inside a server folder, and the settings file in it, where the plugin looks for it.
+std::string PluginFolderIn(const std::string& server_dir);
 std::string ConfigPathIn(const std::string& server_dir);
 
 // Appends the entries of the document's three lists as the loader reads them:

@@ -6,13 +6,14 @@
 
 #include "fold.h"
 #include "grinding/grind_rules.h"
+#include "host_strings.h"
 
 namespace {
 
 constexpr uint64_t kBase = 1000003;
 
 char16_t FoldedUnit(char16_t unit) { return FoldAsciiLetter(unit); }
-char16_t FoldedByte(char byte) { return FoldedUnit(static_cast<char16_t>(static_cast<unsigned char>(byte))); }
+char16_t FoldedByte(char byte) { return FoldedUnit(hostkit::WidenedUnit(byte)); }
 
 std::size_t CountedLength(const std::string& entry) { return CountedEntry(entry).size(); }
 

@@ -12,6 +12,7 @@
 #include "fold.h"
 #include "grinding/grind_rules.h"
 #include "host_form.h"
+#include "host_strings.h"
 #include "host_text.h"
 #include "on_threads.h"
 #include "program.h"
@@ -50,7 +51,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 std::string Garbled(const std::string& bytes) {
   std::u16string units;
   for (const char byte : bytes) {
-    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
+    units.push_back(hostkit::WidenedUnit(byte));
   }
   return hostkit::ToUtf8(units);
 }
@@ -308,7 +309,7 @@ void CheckPathForm(const EntryAt& e, std::vector<Finding>& findings) {
 std::u16string Widened(const std::string& entry) {
   std::u16string units;
   for (const char byte : CountedEntry(entry)) {
-    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
+    units.push_back(hostkit::WidenedUnit(byte));
   }
   return units;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grinding/grind_rules.h"
+#include "host_strings.h"
 #include "host_text.h"
 
 namespace {
@@ -16,7 +17,7 @@ bool IsAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-char16_t UnitOf(char byte) { return static_cast<char16_t>(static_cast<unsigned char>(byte)); }
+char16_t UnitOf(char byte) { return hostkit::WidenedUnit(byte); }
 char16_t UnitOf(char16_t unit) { return unit; }
 
 }  // namespace
@@ -98,7 +99,7 @@ ItemIndex::ItemIndex(const std::vector<std::string>& items) : items_(&items) {
 std::vector<std::size_t> ItemIndex::ItemsHolding(const std::string& entry) const {
   std::u16string wanted;
   for (const char byte : CountedEntry(entry)) {
-    wanted.push_back(FoldAsciiLetter(static_cast<char16_t>(static_cast<unsigned char>(byte))));
+    wanted.push_back(FoldAsciiLetter(hostkit::WidenedUnit(byte)));
   }
   std::vector<std::size_t> holding;
   // Each item folded as it is searched: a folded copy of every item would double the index.

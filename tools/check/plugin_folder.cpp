@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host_lines.h"
+#include "settings/settings_loader.h"
 #include "utf8_path.h"
 
 namespace {
@@ -172,7 +173,7 @@ bool StopsQorvelle(const Finding& finding) {
 
 std::vector<Finding> PluginFolderFindings(const std::string& server_dir) {
   std::vector<Finding> findings;
-  const std::filesystem::path folder = PathFromUtf8(server_dir) / "ArkApi" / "Plugins" / "Qorvelle";
+  const std::filesystem::path folder = PathFromUtf8(PluginFolderIn(server_dir));
   const bool pending = !NamedAsWindowsDoes(folder, "Qorvelle.dll.ArkApi").empty();
   const std::filesystem::path dll = NamedAsWindowsDoes(folder, "Qorvelle.dll");
   if (dll.empty() || !IsFile(dll)) {
