@@ -199,6 +199,8 @@ std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, co
     for (const std::size_t item : entry.items) {
       if (!HoldsAsWholePieces(folded_names[item], entry_folded)) {
         found.items.push_back(item);
+        // Folded bytes, not the plugin's EntryMatchesPath over the host's text: that entry already matched this
+        // item's path by the plugin's rule, and the matcher here made --report a sixth slower.
         const bool in_name = folded_names[item].folded.find(entry_folded.folded) != std::string::npos;
         (in_name ? found.in_words : found.in_folders).push_back(item);
       }

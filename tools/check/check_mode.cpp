@@ -17,7 +17,6 @@
 #include "file_replace.h"
 #include "findings.h"
 #include "fix_output.h"
-#include "fold.h"
 #include "host_form.h"
 #include "host_text.h"
 #include "plugin_folder.h"
@@ -49,17 +48,9 @@ std::vector<Verdict> JudgeTexts(const Judged& judged, const std::string& text, c
   if (!name) {
     return {JudgeText(judged, text)};
   }
-  std::string folded_name;
-  for (const char c : *name) {
-    folded_name += FoldAscii(c);
-  }
   std::vector<Verdict> verdicts;
   for (const std::string& item : items) {
-    std::string folded;
-    for (const char c : ClassName(item)) {
-      folded += FoldAscii(c);
-    }
-    if (folded.find(folded_name) != std::string::npos) {
+    if (EntryMatchesText(*name, ClassName(item))) {
       verdicts.push_back(Judge(judged, item));
     }
   }

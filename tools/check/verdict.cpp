@@ -36,6 +36,10 @@ Verdict Describe(const std::string& path, const GrindDecision& decision, const J
   return v;
 }
 
+bool EntryMatchesText(const std::string& entry, const std::string& text_utf8) {
+  return EntryMatchesPath(entry, ToolHostString(hostkit::FromUtf8(text_utf8)));
+}
+
 Verdict Judge(const Judged& judged, const std::string& path_utf8) {
   const FString path = ToolHostString(hostkit::FromUtf8(path_utf8));
   return Describe(path_utf8, Decide(judged.lists, path), judged);

@@ -43,6 +43,9 @@ inline GrindVerdict AtServerStart(const Verdict& v) { return v.load_fails ? Grin
 // unrecognised), through Decide.
 Verdict Judge(const Judged& judged, const std::string& path_utf8);
 
+// Whether the plugin's EntryMatchesPath finds `entry` in `text_utf8` held as the host holds a path.
+bool EntryMatchesText(const std::string& entry, const std::string& text_utf8);
+
 // A decision of the plugin's rules in words, with the deciding entry's text and place.
 Verdict Describe(const std::string& path, const GrindDecision& decision, const Judged& judged);
 
