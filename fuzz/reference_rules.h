@@ -36,6 +36,15 @@ inline bool AnyMatch(const std::vector<std::string>& list, const std::u16string&
   return std::any_of(list.begin(), list.end(), [&](const std::string& e) { return Match(e, path); });
 }
 
+// The place of the first entry of `list` that matches, or the list's size when none does.
+inline std::size_t FirstMatch(const std::vector<std::string>& list, const std::u16string& path) {
+  std::size_t i = 0;
+  while (i < list.size() && !Match(list[i], path)) {
+    ++i;
+  }
+  return i;
+}
+
 // Up to four entries of `entries`, split at '|', each to the list its two bits
 // of `lists` name (the fourth value drops it).
 template <typename Settings>

@@ -1,5 +1,6 @@
 // The matching rule and the order of evaluation, with their debug lines.
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "grinding/grind_rules.h"
 #include "plugin_fixture.h"
+#include "reference_rules.h"
 
 namespace {
 
@@ -263,15 +265,11 @@ TEST_F(GrindRulesTest, DecideNamesTheRuleAndTheFirstEntryThatMatched) {
     if (c.list) {
       EXPECT_EQ(d.index, c.index);
     }
-    // The rules over any way of finding the first match agree with Decide's own.
+    // The rules over the plain reference matcher agree with Decide's own search.
     const GrindDecision with = DecideWith(!c.settings.whitelist.empty(), [&](GrindList list) {
       const std::vector<std::string>& entries = EntriesOf(c.settings, list);
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (EntryMatchesPath(entries[i], standin::HostString(c.path))) {
-          return std::optional<std::size_t>(i);
-        }
-      }
-      return std::optional<std::size_t>();
+      const std::size_t first = reference::FirstMatch(entries, c.path);
+      return first < entries.size() ? std::optional<std::size_t>(first) : std::nullopt;
     });
     EXPECT_EQ(with.rule, d.rule);
     EXPECT_EQ(with.index, d.index);
@@ -318,6 +316,61 @@ TEST_F(GrindRulesTest, DebugLinesReadBackAsTheirRuleAndPath) {
   for (const char* other : {"Item ", "Item x is in the blacklist.", "Qorvelle config file loaded.",
                             "Item x is in the ignore list. Grindable: maybe"}) {
     EXPECT_FALSE(ReadDebugLine(other).has_value()) << other;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The rule as plain loops: the Blacklist first; then, while the Whitelist has entries, the Whitelist alone; else the
+// IgnoreList. Each list's first match, found by the reference matcher.
+GrindDecision ReferenceDecision(const GrindSettings& s, const std::u16string& path) {
+  const auto first = [&](const std::vector<std::string>& list) { return reference::FirstMatch(list, path); };
+  if (const std::size_t i = first(s.blacklist); i < s.blacklist.size()) {
+    return {GrindVerdict::ForcePrevent, GrindList::Blacklist, i, GrindRule::BlacklistMatch};
+  }
+  if (!s.whitelist.empty()) {
+    const std::size_t i = first(s.whitelist);
+    return i < s.whitelist.size()
+               ? GrindDecision{GrindVerdict::Allow, GrindList::Whitelist, i, GrindRule::WhitelistMatch}
+               : GrindDecision{GrindVerdict::Unchanged, std::nullopt, 0, GrindRule::WhitelistMiss};
+  }
+  if (const std::size_t i = first(s.ignore_list); i < s.ignore_list.size()) {
+    return {GrindVerdict::Unchanged, GrindList::IgnoreList, i, GrindRule::IgnoreMatch};
+  }
+  return {GrindVerdict::Allow, std::nullopt, 0, GrindRule::NoMatch};
+}
+
+// Decide against the plain rule on random lists and paths over a small alphabet (so that entries often match, in
+// any list and at any place), letters of both cases, NUL and units beyond ASCII among them.
+TEST_F(GrindRulesTest, DecideAgreesWithThePlainRule) {
+  const std::u16string units(u"aAbB_/\u00C3\u00A9\u0000", 9);
+  const std::string bytes = std::string("aAbB_/\xC3\xA9", 8) + '\0';
+  std::mt19937 random(4711);
+  const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 3000; ++round) {
+    GrindSettings settings;
+    for (std::vector<std::string>* list : {&settings.whitelist, &settings.blacklist, &settings.ignore_list}) {
+      for (std::size_t n = pick(4); n > 0; --n) {
+        std::string entry;
+        for (std::size_t k = pick(4); k > 0; --k) {
+          entry += bytes[pick(bytes.size())];
+        }
+        list->push_back(entry);
+      }
+    }
+    std::u16string path;
+    for (std::size_t k = pick(12); k > 0; --k) {
+      path += units[pick(units.size())];
+    }
+    SCOPED_TRACE(round);
+    const GrindDecision expected = ReferenceDecision(settings, path);
+    const GrindDecision d = Decide(settings, standin::HostString(path));
+    ASSERT_EQ(d.verdict, expected.verdict);
+    ASSERT_EQ(d.rule, expected.rule);
+    ASSERT_EQ(d.list, expected.list);
+    ASSERT_EQ(d.index, expected.index);
   }
 }
 
