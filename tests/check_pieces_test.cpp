@@ -37,7 +37,7 @@ TEST(HostFormTest, EveryFormAdministratorsCopyBecomesTheHostsForm) {
       {kElement + ".PrimalItemResource_Element", host, true},                      // no "_C": wrapped as it is
       {host, host, true},                                                          // already the host's form
       {"Blueprint'/Game/A/B.B_C'", "Blueprint'/Game/A/B.B'", true},                // the host never sends "_C'"
-      {"Blueprint'/Game/A/B.B_c'", "Blueprint'/Game/A/B.B_c'", true},              // it cuts "_C" exactly
+      {"Blueprint'/Game/A/B.B_c'", "Blueprint'/Game/A/B.B'", true},                // nor "_c'": it cuts either case
       {"/Game/A/PrimalItemX", "Blueprint'/Game/A/PrimalItemX.PrimalItemX'", true},  // a package path, completed
       {"  \"" + host + "\"  ", host, true},                                        // as a spawn command quotes it
       {"\" " + host + "\t\"", host, true},                                         // blanks inside the quotes too
@@ -89,6 +89,7 @@ TEST(HostFormTest, TheClassPathAsTheSdksGetClassBlueprintMakesIt) {
 TEST(ClassNameTest, FromEveryForm) {
   EXPECT_EQ(ClassName("Blueprint'/Game/A/Name.Name'"), "Name");
   EXPECT_EQ(ClassName("/Game/A/Name.Name_C"), "Name");
+  EXPECT_EQ(ClassName("/Game/A/Name.Name_c"), "Name");  // the host cuts either case
   EXPECT_EQ(ClassName("PlainText"), "PlainText");
 }
 

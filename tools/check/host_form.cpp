@@ -106,10 +106,10 @@ ItemText ToHostForm(const std::string& text) {
   }
   if (path.size() > kPrefixSize + 1 && path.compare(0, kPrefixSize, kPrefix) == 0 && path.back() == '\'' &&
       path[kPrefixSize] == '/') {
-    // A live server never sends "_C'": the host cuts it from every class path.
-    if (path.size() > kPrefixSize + 3 && path.compare(path.size() - 3, 3, "_C'") == 0) {
-      return {HostFormOfClassPath(path.substr(kPrefixSize, path.size() - kPrefixSize - 1)), true, false,
-              "the host cuts the class path's \"_C\": judged as it sends it"};
+    // A live server never sends "_C'": the host cuts it from every class path, as its own path form says.
+    std::string sent = HostFormOfClassPath(path.substr(kPrefixSize, path.size() - kPrefixSize - 1));
+    if (sent != path) {
+      return {std::move(sent), true, false, "the host cuts the class path's \"_C\": judged as it sends it"};
     }
     return {path, true, false, {}};
   }
@@ -140,8 +140,8 @@ std::string ClassName(const std::string& path) {
   while (start > 0 && path[start - 1] != '.' && path[start - 1] != '/') {
     --start;
   }
-  if (end - start > 2 && path.compare(end - 2, 2, "_C") == 0) {
-    end -= 2;
+  if (end - start > 2 && path[end - 2] == '_' && FoldAscii(path[end - 1]) == 'C') {
+    end -= 2;  // in either case, as the host cuts it
   }
   return path.substr(start, end - start);
 }
