@@ -221,31 +221,46 @@ std::string PluginManager::StateOf(const std::string& name) const {
   return found == plugins_.end() ? "none" : found->second.tracked ? "tracked" : "untracked";
 }
 
-std::string PluginManager::LoadCommand(const std::string& name) {
+// What plugins.load and plugins.unload both do around their step: no name, "Plugin not found"; an exception from the
+// step, the host's warning and the failed reply; else the command's line and its reply.
+struct PluginManager::CommandWords {
+  hostkit::HostPlace place;
+  std::string (*failed_reply)(std::string_view what);
+  std::string (*done_line)(std::string_view name);
+  const char* succeeded;
+};
+
+template <typename Step>
+std::string PluginManager::Command(const std::string& name, const CommandWords& words, Step&& step) {
   if (name.empty()) {
     return hostkit::kPluginNotFound;
   }
   try {
-    const auto found = plugins_.find(name);
+    step(plugins_.find(name));
+  } catch (...) {
+    const std::string what = WhatOf(std::current_exception());
+    Warn(hostkit::HostWarning(words.place, what));
+    return words.failed_reply(what);
+  }
+  Info(words.done_line(name));
+  return words.succeeded;
+}
+
+std::string PluginManager::LoadCommand(const std::string& name) {
+  static const CommandWords kWords{hostkit::HostPlace::LoadPlugin, &hostkit::LoadFailedReply,
+                                   &hostkit::CommandLoadedLine, hostkit::kLoadSucceeded};
+  return Command(name, kWords, [&](auto found) {
     if (found != plugins_.end() && found->second.tracked) {
       throw std::runtime_error(hostkit::AlreadyLoadedWhat(name));
     }
     Load(name, false);
-  } catch (...) {
-    const std::string what = WhatOf(std::current_exception());
-    Warn(hostkit::HostWarning(hostkit::HostPlace::LoadPlugin, what));
-    return hostkit::LoadFailedReply(what);
-  }
-  Info(hostkit::CommandLoadedLine(name));
-  return hostkit::kLoadSucceeded;
+  });
 }
 
 std::string PluginManager::UnloadCommand(const std::string& name) {
-  if (name.empty()) {
-    return hostkit::kPluginNotFound;
-  }
-  try {
-    const auto found = plugins_.find(name);
+  static const CommandWords kWords{hostkit::HostPlace::UnloadPlugin, &hostkit::UnloadFailedReply,
+                                   &hostkit::CommandUnloadedLine, hostkit::kUnloadSucceeded};
+  return Command(name, kWords, [&](auto found) {
     if (found == plugins_.end() || !found->second.tracked) {
       throw std::runtime_error(hostkit::NotLoadedWhat(name));
     }
@@ -253,11 +268,5 @@ std::string PluginManager::UnloadCommand(const std::string& name) {
       throw std::runtime_error(hostkit::kUnloadingDisabledWhat);
     }
     Unload(name);
-  } catch (...) {
-    const std::string what = WhatOf(std::current_exception());
-    Warn(hostkit::HostWarning(hostkit::HostPlace::UnloadPlugin, what));
-    return hostkit::UnloadFailedReply(what);
-  }
-  Info(hostkit::CommandUnloadedLine(name));
-  return hostkit::kUnloadSucceeded;
+  });
 }

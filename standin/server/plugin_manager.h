@@ -53,6 +53,11 @@ class PluginManager {
   // Plugin_Unload, then what the host removes of the module itself, then the library freed.
   void Unload(const std::string& name);
   void ApplyUpdate(const std::string& name) const;
+  struct CommandWords;
+  // A plugins.load or plugins.unload of NAME around its step, which is given NAME's record (or the end) and throws
+  // what the host catches.
+  template <typename Step>
+  std::string Command(const std::string& name, const CommandWords& words, Step&& step);
   // The file in NAME's folder named `file_name`, compared as Windows compares names; empty when there is none.
   std::filesystem::path FileInFolder(const std::string& name, const std::string& file_name) const;
 
