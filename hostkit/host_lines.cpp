@@ -2,6 +2,7 @@
 #include "host_lines.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 
 namespace hostkit {
@@ -102,13 +103,22 @@ std::optional<HostEvent> ReadHostLine(std::string_view message) {
     return HostEvent{Kind::Updated, after(kReloaded), ""};
   }
   if (StartsWith(message, kLoaded)) {
-    // The name runs to the version's " V" before the description, which may hold anything.
-    const std::size_t open = message.rfind(" (");
-    const std::size_t version = open == std::string_view::npos ? open : message.rfind(" V", open);
-    if (version == std::string_view::npos || version < kLoaded.size() || message.back() != ')') {
+    // The name runs to the first " V<version> (": the version is a number the host formats, and the description
+    // after it may hold anything, " (" and " V" among it.
+    const std::string_view rest = message.substr(kLoaded.size());
+    if (rest.empty() || rest.back() != ')') {
       return std::nullopt;
     }
-    return HostEvent{Kind::Started, std::string(message.substr(kLoaded.size(), version - kLoaded.size())), ""};
+    for (std::size_t v = rest.find(" V"); v != std::string_view::npos; v = rest.find(" V", v + 1)) {
+      const std::size_t number = v + 2;
+      const std::size_t space = rest.find(' ', number);
+      const bool numeric =
+          number < rest.size() && (std::isdigit(static_cast<unsigned char>(rest[number])) != 0 || rest[number] == '-');
+      if (numeric && space != std::string_view::npos && rest.substr(space, 2) == " (") {
+        return HostEvent{Kind::Started, std::string(rest.substr(0, v)), ""};
+      }
+    }
+    return std::nullopt;
   }
   if (message == kLoadedAllPlugins) {
     return HostEvent{Kind::AllLoaded, "", ""};
