@@ -110,8 +110,8 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
     if (f.kind == "class-suffix" && f.index) {
       const auto entry = entry_at.find({f.key, *f.index});
       if (entry != entry_at.end() && !entry->second->items.empty()) {
-        f.message +=
-            "; as written it catches only names that go on after its \"_C\": " + Caught(entry->second->items, items);
+        f.message += "; as written it catches only names that go on after its \"_C\": " +
+                     Caught(entry->second->items.All(), items);
       }
     }
     if (items.empty()) {
@@ -168,7 +168,8 @@ void ShadowedEntries(const CatalogueMatches& catalogue, const std::vector<std::s
     }
     const bool one = deciding.size() == 1;
     findings.push_back({"blacklisted-known", GrindListKey(entry.list), entry.index,
-                        "catches " + Caught(entry.items, items) + ", and " + names + (one ? " catches" : " catch") +
+                        "catches " + Caught(entry.items.All(), items) + ", and " + names +
+                            (one ? " catches" : " catch") +
                             " every one of them first: the Blacklist always wins on a known item, so " +
                             WhatAShadowedEntryDoes(entry.list) + "; narrow " + (one ? "that entry" : "those entries") +
                             " if these items are meant to " +
@@ -188,24 +189,37 @@ std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, co
   for (const std::string& class_name : class_names) {
     folded_names.emplace_back(class_name);
   }
+  // What an entry catches by part of a word depends on its text alone: a repeated text shares the first one's lists.
+  std::unordered_map<std::string_view, std::optional<PartWordCatch>> by_text;
   for (std::size_t e = 0; e < catalogue.entries.size(); ++e) {
     const EntryMatches& entry = catalogue.entries[e];
     // Entries with "/", "." or "'" say where in the path they mean to match.
     if (!IsWordText(entry.entry)) {
       continue;
     }
-    PartWordCatch found{e, {}, {}, {}};
-    const FoldedText entry_folded(entry.entry);
-    for (const std::size_t item : entry.items) {
-      if (!HoldsAsWholePieces(folded_names[item], entry_folded)) {
-        found.items.push_back(item);
-        // Folded bytes, not the plugin's EntryMatchesPath over the host's text: that entry already matched this
-        // item's path by the plugin's rule, and the matcher here made --report a sixth slower.
-        const bool in_name = folded_names[item].folded.find(entry_folded.folded) != std::string::npos;
-        (in_name ? found.in_words : found.in_folders).push_back(item);
+    auto [known, first] = by_text.try_emplace(entry.entry);
+    if (first) {
+      std::vector<std::size_t> caught;
+      std::vector<std::size_t> in_words;
+      std::vector<std::size_t> in_folders;
+      const FoldedText entry_folded(entry.entry);
+      for (const std::size_t item : entry.items) {
+        if (!HoldsAsWholePieces(folded_names[item], entry_folded)) {
+          caught.push_back(item);
+          // Folded bytes, not the plugin's EntryMatchesPath over the host's text: that entry already matched this
+          // item's path by the plugin's rule, and the matcher here made --report a sixth slower.
+          const bool in_name = folded_names[item].folded.find(entry_folded.folded) != std::string::npos;
+          (in_name ? in_words : in_folders).push_back(item);
+        }
+      }
+      if (!caught.empty()) {
+        known->second = PartWordCatch{e, ItemList(std::move(caught)), ItemList(std::move(in_words)),
+                                      ItemList(std::move(in_folders))};
       }
     }
-    if (!found.items.empty()) {
+    if (known->second) {
+      PartWordCatch found = *known->second;
+      found.entry = e;
       catches.push_back(std::move(found));
     }
   }

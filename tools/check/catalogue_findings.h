@@ -35,9 +35,9 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
 // An entry and the items it catches only by part of a word of their class name
 // ("Tek" in "GateKeeper"), or only outside the class name (a folder: ".../TekAlarm/...").
 struct PartWordCatch {
-  std::size_t entry;                    // into catalogue.entries
-  std::vector<std::size_t> items;       // into the known items: all of them
-  std::vector<std::size_t> in_words;    // of those, caught inside a word piece of the class name
-  std::vector<std::size_t> in_folders;  // of those, caught outside the class name, in a folder's name
+  std::size_t entry;    // into catalogue.entries
+  ItemList items;       // into the known items: all of them
+  ItemList in_words;    // of those, caught inside a word piece of the class name
+  ItemList in_folders;  // of those, caught outside the class name, in a folder's name
 };
 std::vector<PartWordCatch> PartWordCatches(const CatalogueMatches& catalogue, const std::vector<std::string>& items);

@@ -28,6 +28,11 @@ std::string Unanchored(const std::string& entry) {
 
 }  // namespace
 
+const std::vector<std::size_t>& ItemList::All() const {
+  static const std::vector<std::size_t> kNone;
+  return items_ ? *items_ : kNone;
+}
+
 CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::string>& items) {
   CatalogueMatches out;
   std::vector<std::size_t> first_of_list;  // the first entry of each list, in out.entries
@@ -57,11 +62,13 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
     const auto [earlier, first] = first_with_text.emplace(entry.entry, c);
     if (first) {
       // Each candidate's host string made as it is checked: a copy of every item's would double the catalogue.
+      std::vector<std::size_t> caught;
       for (const std::size_t k : index->ItemsHolding(entry.entry)) {
         if (EntryMatchesPath(entry.entry, ToolHostString(index->Units(k)))) {
-          entry.items.push_back(k);
+          caught.push_back(k);
         }
       }
+      entry.items = ItemList(std::move(caught));
     } else {
       entry.items = out.entries[earlier->second].items;
     }
@@ -116,9 +123,12 @@ CatalogueMatches MatchCatalogue(const Judged& judged, const std::vector<std::str
       ranked.emplace_back(MatchRank(folded_names[n], folded_name), class_names[n].size(), items[item].size(), item);
     }
     std::sort(ranked.begin(), ranked.end());
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-      entry.items[i] = std::get<3>(ranked[i]);
+    std::vector<std::size_t> best_first;
+    best_first.reserve(ranked.size());
+    for (const auto& item : ranked) {
+      best_first.push_back(std::get<3>(item));
     }
+    entry.items = ItemList(std::move(best_first));
   }
   return out;
 }

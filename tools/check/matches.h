@@ -2,17 +2,37 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grinding/grind_rules.h"
 #include "verdict.h"
 
+// Indices into the known items, held once for every entry of the same text: a file that repeats a text that catches
+// thousands of items thousands of times (a pasted list) holds them once, not once a repeat.
+class ItemList {
+ public:
+  ItemList() = default;
+  explicit ItemList(std::vector<std::size_t> items)
+      : items_(std::make_shared<const std::vector<std::size_t>>(std::move(items))) {}
+  const std::vector<std::size_t>& All() const;
+  std::vector<std::size_t>::const_iterator begin() const { return All().begin(); }
+  std::vector<std::size_t>::const_iterator end() const { return All().end(); }
+  std::size_t size() const { return All().size(); }
+  bool empty() const { return All().empty(); }
+  std::size_t operator[](std::size_t i) const { return All()[i]; }
+
+ private:
+  std::shared_ptr<const std::vector<std::size_t>> items_;
+};
+
 struct EntryMatches {
   GrindList list;
   std::size_t index;  // position in the file
   std::string entry;
-  std::vector<std::size_t> items;  // indices into the known items, best match first
+  ItemList items;  // best match first
 };
 
 struct CatalogueMatches {

@@ -157,7 +157,7 @@ json ReportPrinter::VerdictGroupsJson() const {
   for (const PartWordCatch& c : r_.part_words) {
     const EntryMatches& entry = r_.catalogue.entries[c.entry];
     const std::size_t listed = r_.show_matches ? std::string::npos : kShownMatches;
-    const auto paths = [&](const std::vector<std::size_t>& of) {
+    const auto paths = [&](const ItemList& of) {
       json caught = json::array();
       for (std::size_t i = 0; i < of.size() && i < listed; ++i) {
         caught.push_back(items_[of[i]]);
