@@ -119,6 +119,22 @@ TEST(LogLineTest, EachOfThePluginsLinesReadsAsItsKind) {
     const std::string line = "12/19/26 08:00 [Qorvelle][info] " + c.message;
     EXPECT_EQ(ReadLogLine(line).kind, c.kind) << line;
   }
+  // The host's start line is this plugin's by the name it gives, whatever the description holds; another plugin's
+  // name that begins with this one's is another plugin.
+  struct HostCase {
+    std::string message;
+    Kind kind;
+  };
+  const HostCase host_cases[] = {
+      {hostkit::LoadedPluginLine("Qorvelle", "1", "Grinding rules (by X V2)"), Kind::PluginStart},
+      {hostkit::ReloadedPluginLine("Qorvelle"), Kind::PluginStart},
+      {hostkit::LoadedPluginLine("Qorvelle Extra", "1", "d"), Kind::Other},
+      {hostkit::ReloadedPluginLine("Qorvelle2"), Kind::Other},
+  };
+  for (const HostCase& c : host_cases) {
+    const std::string line = "12/19/26 08:00 [API][info] " + c.message;
+    EXPECT_EQ(ReadLogLine(line).kind, c.kind) << line;
+  }
   // The logger runs to the first "][", the level to the first "] " after it.
   const std::optional<HostLogLine> brackets = ParseLogLine("12/19/26 08:00 [A]B] C][info]x] y] z");
   ASSERT_TRUE(brackets);

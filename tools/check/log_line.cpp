@@ -47,13 +47,6 @@ std::optional<HostLogLine> ParseLogLine(std::string_view text) {
   return line;
 }
 
-bool IsPluginStart(std::string_view message) {
-  const std::string_view plugin = kPluginName;
-  return (message.substr(0, 14) == "Loaded plugin " && message.substr(14, plugin.size()) == plugin &&
-          message.substr(14 + plugin.size(), 1) == " ") ||
-         (message.substr(0, 18) == "Reloaded plugin - " && message.substr(18) == plugin);
-}
-
 LogLineRead ReadLogLine(std::string_view raw) {
   using Kind = LogLineRead::Kind;
   LogLineRead read;
@@ -76,8 +69,11 @@ LogLineRead ReadLogLine(std::string_view raw) {
   read.parts = *line;
   if (!SameText(line->logger, kPluginName)) {
     read.host = hostkit::ReadHostLine(line->message);
-    read.kind = IsPluginStart(line->message) ? Kind::PluginStart : Kind::Other;
     using Event = hostkit::HostEvent::Kind;
+    // The host's line for a start or an update that recorded this plugin, by the name the host's own reader gives.
+    const bool start = read.host && (read.host->kind == Event::Started || read.host->kind == Event::Updated) &&
+                       read.host->name == kPluginName;
+    read.kind = start ? Kind::PluginStart : Kind::Other;
     // Lines that name another plugin are that plugin's business; a warning names none, and its place among the
     // lines tells whose it is.
     if (read.kind == Kind::Other && read.host &&

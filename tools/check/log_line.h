@@ -19,9 +19,6 @@ struct HostLogLine {
 // "MM/DD/YY HH:MM [logger][level] message", the host's pattern; none for a line of another form.
 std::optional<HostLogLine> ParseLogLine(std::string_view text);
 
-// The host's "Loaded plugin Qorvelle V..." at a start, or "Reloaded plugin - Qorvelle" after an update.
-bool IsPluginStart(std::string_view host_message);
-
 // A log line as the plugin's readers tell it (OutcomeOfLoadLine, DetourLineOf, ReadDebugLine), the host's start line
 // among another logger's.
 struct LogLineRead {
