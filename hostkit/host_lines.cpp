@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 namespace hostkit {
@@ -38,7 +39,44 @@ std::string Join(std::initializer_list<std::string_view> parts) {
 
 bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
+// Where "]" and then `next` first stand from `from` on: the two-byte search of every line, kept to one memchr a "]".
+std::size_t BracketBefore(std::string_view text, std::size_t from, char next) {
+  const char* const end = text.data() + text.size();
+  for (const char* at = text.data() + from; at + 1 < end; ++at) {
+    at = static_cast<const char*>(std::memchr(at, ']', static_cast<std::size_t>(end - 1 - at)));
+    if (at == nullptr) {
+      break;
+    }
+    if (at[1] == next) {
+      return static_cast<std::size_t>(at - text.data());
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
+
+std::optional<PatternLine> ReadPatternLine(std::string_view text) {
+  const auto digits = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+  if (text.size() < 18 || !digits(0) || !digits(1) || text[2] != '/' || !digits(3) || !digits(4) || text[5] != '/' ||
+      !digits(6) || !digits(7) || text[8] != ' ' || !digits(9) || !digits(10) || text[11] != ':' || !digits(12) ||
+      !digits(13) || text[14] != ' ' || text[15] != '[') {
+    return std::nullopt;
+  }
+  const std::size_t logger_end = BracketBefore(text, 16, '[');
+  if (logger_end == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::size_t level_end = BracketBefore(text, logger_end + 2, ' ');
+  if (level_end == std::string_view::npos) {
+    return std::nullopt;
+  }
+  PatternLine line;
+  line.stamp = text.substr(0, 14);
+  line.logger = text.substr(16, logger_end - 16);
+  line.message = text.substr(level_end + 2);
+  return line;
+}
 
 std::string HostWarning(HostPlace place, std::string_view what) {
   for (const auto& [row_place, head] : kPlaces) {

@@ -13,6 +13,16 @@ inline constexpr char kHostLogger[] = "API";
 // The spdlog pattern of every line of the host's log: "MM/DD/YY HH:MM [logger][level] message".
 inline constexpr char kHostPattern[] = "%D %R [%n][%l] %v";
 
+// A line of the host's log in kHostPattern's pieces.
+struct PatternLine {
+  std::string_view stamp;  // MM/DD/YY HH:MM
+  std::string_view logger;
+  std::string_view message;
+};
+// The pieces of a line written in kHostPattern; none for a line of another form. The logger runs to the first "][",
+// the level to the first "] " after it, and the message is the rest.
+std::optional<PatternLine> ReadPatternLine(std::string_view text);
+
 // The host's API version, which a plugin's MinApiVersion may not pass (0 asks for none).
 inline constexpr float kHostApiVersion = 2.03F;
 inline constexpr char kHostApiVersionText[] = "2.03";

@@ -5,6 +5,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <spdlog/details/log_msg.h>
+#include <spdlog/pattern_formatter.h>
 
 namespace {
 
@@ -40,6 +42,40 @@ TEST(HostLinesTest, EachLineReadsBackAsItsEventAndPlugin) {
       EXPECT_EQ(read->kind, *c.kind);
       EXPECT_EQ(read->name, c.plugin);
     }
+  }
+}
+
+// A line spdlog writes in the host's pattern reads back as its logger and message, whatever brackets they hold; the
+// logger runs to the first "][", the level to the first "] " after it.
+TEST(HostLinesTest, TheHostsPatternReadsBackAsWritten) {
+  struct Case {
+    std::string logger;
+    std::string message;
+  };
+  const Case cases[] = {
+      {hostkit::kHostLogger, "Loaded all plugins"},
+      {"Qorvelle", "Item Blueprint'/Game/A.A' is in the blacklist. Preventing grinding."},
+      {"Qorvelle", "[x] ] y ]["},
+      {"Qorvelle", ""},
+  };
+  spdlog::pattern_formatter formatter(hostkit::kHostPattern, spdlog::pattern_time_type::local, "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    spdlog::memory_buf_t written;
+    formatter.format(spdlog::details::log_msg(c.logger, spdlog::level::info, c.message), written);
+    const std::optional<hostkit::PatternLine> read = hostkit::ReadPatternLine({written.data(), written.size()});
+    ASSERT_TRUE(read) << std::string(written.data(), written.size());
+    EXPECT_EQ(read->logger, c.logger);
+    EXPECT_EQ(read->message, c.message);
+    EXPECT_EQ(read->stamp.size(), 14U);
+  }
+  const std::optional<hostkit::PatternLine> brackets = hostkit::ReadPatternLine("12/19/26 08:00 [A]B] C][info]x] y] z");
+  ASSERT_TRUE(brackets);
+  EXPECT_EQ(brackets->logger, "A]B] C");
+  EXPECT_EQ(brackets->message, "y] z");
+  for (const char* odd :
+       {"12/19/26 08:00 [A][info]", "12/19/26 08:00 [A] [info] x", "12/19/26 8:00 [A][info] x", "Loaded all plugins"}) {
+    EXPECT_FALSE(hostkit::ReadPatternLine(odd)) << odd;
   }
 }
 

@@ -135,13 +135,6 @@ TEST(LogLineTest, EachOfThePluginsLinesReadsAsItsKind) {
     const std::string line = "12/19/26 08:00 [API][info] " + c.message;
     EXPECT_EQ(ReadLogLine(line).kind, c.kind) << line;
   }
-  // The logger runs to the first "][", the level to the first "] " after it.
-  const std::optional<HostLogLine> brackets = ParseLogLine("12/19/26 08:00 [A]B] C][info]x] y] z");
-  ASSERT_TRUE(brackets);
-  EXPECT_EQ(brackets->logger, "A]B] C");
-  EXPECT_EQ(brackets->message, "y] z");
-  EXPECT_FALSE(ParseLogLine("12/19/26 08:00 [A][info]"));
-  EXPECT_FALSE(ParseLogLine("12/19/26 08:00 [A] [info] x"));
 }
 
 // Every byte of a text counts in its hash, whatever its length and place: texts that differ in one byte meet only by

@@ -1,4 +1,4 @@
-// The host's pattern of a log line, its line for a start of the plugin, and what a line of the log is to a reader.
+// What a line of the host's log is to a reader: the host's pieces read by the host kit, then the plugin's own lines.
 #pragma once
 
 #include <optional>
@@ -9,15 +9,6 @@
 #include "grinding/add_item_detour.h"
 #include "grinding/grind_rules.h"
 #include "settings/settings_loader.h"
-
-struct HostLogLine {
-  std::string_view stamp;  // MM/DD/YY HH:MM
-  std::string_view logger;
-  std::string_view message;
-};
-
-// "MM/DD/YY HH:MM [logger][level] message", the host's pattern; none for a line of another form.
-std::optional<HostLogLine> ParseLogLine(std::string_view text);
 
 // A log line as the plugin's readers tell it (OutcomeOfLoadLine, DetourLineOf, ReadDebugLine), the host's start line
 // among another logger's.
@@ -35,7 +26,7 @@ struct LogLineRead {
     Plugin,  // another line of the plugin's
   };
   Kind kind = Kind::Blank;
-  HostLogLine parts;  // the pattern's pieces; an odd line's text in its message
+  hostkit::PatternLine parts;  // the pattern's pieces; an odd line's text in its message
   std::optional<LoadOutcome> outcome;
   std::optional<DetourLine> detour;
   std::optional<DebugLineRead> item;
