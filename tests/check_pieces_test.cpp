@@ -192,7 +192,7 @@ TEST(UnknownKeyTest, CloseToAKnownKey) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    const std::vector<Finding> findings = DocumentFindings(nlohmann::json::parse(c.file), c.file);
+    const std::vector<Finding> findings = DocumentFindings(nlohmann::json::parse(c.file), c.file, false);
     ASSERT_EQ(findings.size(), 1U) << c.file;
     EXPECT_EQ(findings[0].message, c.message) << c.file;
   }

@@ -29,7 +29,7 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
       }
     }
     if (parsed) {
-      const std::vector<Finding> found = DocumentFindings(load.document, load.bytes);
+      const std::vector<Finding> found = DocumentFindings(load.document, load.bytes, load.text_after_value);
       report.findings.insert(report.findings.end(), found.begin(), found.end());
       if (load.document_whole && !load.bytes_whole && !load.text_after_value) {
         report.findings.push_back({"read-in-part", "", std::nullopt,

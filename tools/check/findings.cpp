@@ -143,7 +143,8 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
 }
 
 // Everything the plugin takes in silence, from the document it read and the file's bytes.
-std::vector<Finding> DocumentFindings(const json& document, const std::string& bytes) {
+std::vector<Finding> DocumentFindings(const json& document, const std::string& bytes,
+                                      std::optional<bool> text_after_value) {
   std::vector<Finding> findings;
   if (!document.is_object()) {
     findings.push_back(
@@ -151,8 +152,8 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
          "the top-level value is " + KindName(document) + ", not an object: nothing is read, all lists stay empty"});
   }
 
-  // nlohmann's own parser, strictly this time: its callback sees each top-level
-  // key, and a strict failure after a good read can only be trailing text.
+  // nlohmann's own parser again, for its callback, which sees each top-level key (the document keeps only the last of
+  // a repeated one).
   std::map<std::string, int> top_level_keys;
   const auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
     if (event == json::parse_event_t::key && depth == 1) {
@@ -160,11 +161,9 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
     }
     return true;
   };
-  // The library's reading of a text stops at a NUL byte, which no JSON text
-  // holds, so what follows one is trailing text too.
-  const std::size_t nul = bytes.find('\0');
-  const bool after_nul = nul != std::string::npos && bytes.find_first_not_of('\0', nul) != std::string::npos;
-  if (json::parse(bytes, callback, false).is_discarded() || after_nul) {
+  [[maybe_unused]] const json keys_seen = json::parse(bytes, callback, false);
+  // What the loader saw past the value, which is what the plugin never reads.
+  if (text_after_value.value_or(false)) {
     findings.push_back(
         {"trailing-text", "", std::nullopt, "text follows the first JSON value: the plugin never reads it"});
   }

@@ -55,8 +55,10 @@ std::string KindName(const nlohmann::json& value);
 // A JSON string literal of `text`, invalid UTF-8 replaced, for messages.
 std::string Quoted(const std::string& text);
 
-// About the document's shape, from the document the plugin read and the file's bytes.
-std::vector<Finding> DocumentFindings(const nlohmann::json& document, const std::string& bytes);
+// About the document's shape, from the document the plugin read, the file's bytes, and whether the loader saw text
+// after the value (SettingsLoad::text_after_value; none when it did not look so far).
+std::vector<Finding> DocumentFindings(const nlohmann::json& document, const std::string& bytes,
+                                      std::optional<bool> text_after_value);
 
 // What a Whitelist or IgnoreList entry does whose every item the Blacklist catches first: the end of a sentence.
 const char* WhatAShadowedEntryDoes(GrindList list);
