@@ -9,28 +9,12 @@
 #include <vector>
 
 #include "fix.h"
-
-namespace {
-
-// The offset where each line starts, for a line's number by binary search: findings may be many in a big file.
-std::vector<std::size_t> LineStarts(const std::string& bytes) {
-  std::vector<std::size_t> starts{0};
-  for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) {
-    starts.push_back(at + 1);
-  }
-  return starts;
-}
-
-std::size_t LineAt(const std::vector<std::size_t>& starts, std::size_t offset) {
-  return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
-}
-
-}  // namespace
+#include "line_index.h"
 
 void PlaceInFile(const std::string& bytes, std::vector<Finding>& findings) {
   const std::vector<ElementSpan> elements = ListElementSpans(bytes);
   const std::vector<KeySpan> keys = TopLevelKeySpans(bytes);
-  const std::vector<std::size_t> starts = LineStarts(bytes);
+  const LineIndex lines(bytes);
   // The first span of each list element and of each key, as a linear search in file order would find it.
   std::map<std::pair<std::string_view, std::size_t>, std::size_t> element_at;
   for (const ElementSpan& e : elements) {
@@ -59,7 +43,7 @@ void PlaceInFile(const std::string& bytes, std::vector<Finding>& findings) {
         }
       }
       if (offset) {
-        f.line = LineAt(starts, *offset);
+        f.line = lines.LineOf(*offset);
       }
     }
     placed.emplace_back(offset.value_or(0), std::move(f));

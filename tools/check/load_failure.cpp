@@ -6,6 +6,7 @@
 #include <utf8cpp/utf8.h>
 
 #include "failed_load.h"
+#include "line_index.h"
 
 namespace {
 
@@ -117,30 +118,20 @@ std::optional<ParsePlace> ParseErrorPlace(const LoadFailure& failure, const std:
   // including the one it stopped at; a newline read starts the next line at 0.
   ParsePlace p;
   const std::size_t read = std::min(*failure.byte, bytes.size());
-  const std::size_t newlines =
-      static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(read), '\n'));
-  const std::size_t last = read == 0 ? std::string::npos : bytes.rfind('\n', read - 1);
-  p.line = newlines + 1;
-  p.column = *failure.byte - (last == std::string::npos ? 0 : last + 1);
-  std::size_t begin = 0;
-  for (std::size_t n = 1; n < p.line && begin != std::string::npos; ++n) {
-    begin = bytes.find('\n', begin);
-    begin = begin == std::string::npos ? begin : begin + 1;
-  }
-  std::string line = begin == std::string::npos ? std::string() : bytes.substr(begin, bytes.find('\n', begin) - begin);
-  if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
+  const LineIndex lines(bytes);
+  p.line = lines.LineOf(read);
+  const std::size_t begin = lines.StartOf(p.line);
+  p.column = *failure.byte - begin;
+  const std::string line(lines.TextOf(p.line));
   // The column counts bytes up to and including the one the parser stopped at.
   std::size_t at = std::max<std::size_t>(1, std::min(p.column, line.size() + 1));
-  const std::size_t line_begin = begin == std::string::npos ? bytes.size() : begin;
-  p.hint = Hint(failure, bytes, line_begin, line, at);
+  p.hint = Hint(failure, bytes, begin, line, at);
   // A string the parser did not expect is where a comma is missing: the caret goes to its opening quote.
   if (p.hint.empty()) {
     const std::size_t open = StringStart(line, at);
-    if (open != at && !Hint(failure, bytes, line_begin, line, open).empty()) {
+    if (open != at && !Hint(failure, bytes, begin, line, open).empty()) {
       at = open;
-      p.hint = Hint(failure, bytes, line_begin, line, at);
+      p.hint = Hint(failure, bytes, begin, line, at);
     }
   }
   const std::size_t shown_from = at > 60 ? at - 60 : 0;
