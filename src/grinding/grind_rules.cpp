@@ -38,7 +38,7 @@ class NarrowPath {
     }
     int32_t n = 0;
     for (; n < length && path.data[n] != 0; ++n) {
-      out[n] = path.data[n] < 128 ? static_cast<char>(path.data[n]) : '?';
+      out[n] = path.data[n] < 128 ? static_cast<char>(path.data[n]) : kNarrowedUnit;
     }
     out[n] = '\0';
     text_ = out;

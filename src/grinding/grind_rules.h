@@ -74,8 +74,16 @@ inline constexpr GrindRuleInfo kGrindRules[] = {
 // clang-format on
 inline const GrindRuleInfo& RuleInfo(GrindRule rule) { return kGrindRules[static_cast<int>(rule)]; }
 
+// What a debug line writes for each unit of the path of 128 or more.
+inline constexpr char kNarrowedUnit = '?';
+// Whether a path as a debug line shows it may stand for other paths than itself: it holds the mark of a narrowed
+// unit (a path with a "?" of its own is taken for one too).
+inline bool MayBeNarrowed(std::string_view line_path) {
+  return line_path.find(kNarrowedUnit) != std::string_view::npos;
+}
+
 // What one of EvaluateGrindRules' debug lines says: the rule, the path as the line shows it (units of 128 or more
-// as "?"), and for the ignore list whether the item stayed grindable.
+// as kNarrowedUnit), and for the ignore list whether the item stayed grindable.
 struct DebugLineRead {
   GrindRule rule;
   std::string_view path;  // inside the message read

@@ -165,7 +165,7 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
   std::vector<const Decision*> narrowed;
   std::set<std::string> unknown;
   for (const Decision& d : log.decisions) {
-    if (d.path.find('?') != std::string::npos) {
+    if (MayBeNarrowed(d.path)) {
       narrowed.push_back(&d);
       continue;
     }
