@@ -24,11 +24,21 @@ game = HostGame(host, plugin, emulator)
 
 
 
-def host_form(class_path):
-    return "Blueprint'" + (class_path[:-2] if class_path[-2:] in ("_C", "_c") else class_path) + "'"
+def known_items():
+    """The catalogue's items in the form the host hands the plugin, as the tool's report of an empty file lists them:
+    the path form is the host kit's, held to the SDK's own elsewhere, not written again here."""
+    with tempfile.TemporaryDirectory() as empty:
+        config = pathlib.Path(empty) / "config.json"
+        config.write_text("{}", encoding="utf-8")
+        done = subprocess.run([*emulator, check, "--report", "--json", "--config", str(config)], capture_output=True)
+    report = json.loads(done.stdout)["report"]
+    return [v["path"] for verdict in ("ForcePrevent", "Allow", "Unchanged") for v in report[verdict]]
 
 
-items = [host_form(line.strip()) for line in open(catalogue, encoding="utf-8") if line.strip().startswith("/")]
+items = known_items()
+class_paths = {line.strip() for line in open(catalogue, encoding="utf-8") if line.strip().startswith("/")}
+expect("the tool knows every item of the catalogue", len(items) == len(class_paths),
+       f"{len(items)} of {len(class_paths)}")
 
 
 def random_case(rng, text):
