@@ -19,9 +19,7 @@ extern std::atomic<bool> add_item_detour_in_place;
 
 // Parameters are numbered as the signature lists them; when p10 is true the call
 // passes straight through.
-UPrimalItem* AddItemDetour(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
-                           GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
-                           GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15);
+AddItemSignature AddItemDetour;
 
 // The plugin's two lines about its detour: the host refused it at a start, or a reload read the file while no
 // detour is in place. Written from these texts, and told apart in a log by DetourLineOf.

@@ -95,18 +95,14 @@ void* GameRealloc(void* block, uint64_t size, uint32_t alignment);
 AController* GameGetOwnerController(UPrimalInventoryComponent* inventory);
 void GameRconSendMessage(RCONClientConnection* connection, int request_id, int n, FString& reply);
 // Each bool as the byte that arrived, which may be any byte.
-UPrimalItem* GameAddItem(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
-                         GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
-                         GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15);
+AddItemSignature GameAddItem;
 
 // The game function of this name; a name the host's offsets do not know ends the process as the host does.
 void* FunctionNamed(const char* name);
 // Whether the host's offsets know the function of this name (a game update may have renamed it).
 bool FunctionKnown(const char* name);
 // The game's AddItem as its callers reach it: through the newest detour attached, else its own code.
-UPrimalItem* GameAddItemEntry(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
-                              GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8, AShooterCharacter* p9,
-                              GameBool p10, GameBool p11, GameBool p12, GameBool p13, GameBool p14, GameBool p15);
+AddItemSignature GameAddItemEntry;
 
 // A line of the host's own logger into every shared sink.
 void HostLine(spdlog::level::level_enum level, const std::string& message);

@@ -118,10 +118,13 @@ inline constexpr const char kAddItemSignature[] =
 // may hand over any non-zero byte as true, and a detour passes on that very byte,
 // whatever a compiler would assume of a bool.
 using GameBool = uint8_t;
-using AddItemFn = UPrimalItem* (*)(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2, GameBool p3,
-                                   GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8,
-                                   AShooterCharacter* p9, GameBool p10, GameBool p11, GameBool p12, GameBool p13,
-                                   GameBool p14, GameBool p15);
+// AddItem's type in the game, written once: every function of this type (the detour, its slow path, the stand-in's
+// game) is declared by it, so that a change here finds each definition that no longer matches.
+using AddItemSignature = UPrimalItem*(UPrimalInventoryComponent* inventory, FItemNetInfo& item, GameBool p2,
+                                      GameBool p3, GameBool p4, FItemNetID* p5, GameBool p6, GameBool p7, GameBool p8,
+                                      AShooterCharacter* p9, GameBool p10, GameBool p11, GameBool p12, GameBool p13,
+                                      GameBool p14, GameBool p15);
+using AddItemFn = AddItemSignature*;
 
 inline constexpr const char kGetOwnerControllerName[] = "UPrimalInventoryComponent.GetOwnerController()";
 using GetOwnerControllerFn = AController* (*)(UPrimalInventoryComponent* inventory);
