@@ -167,9 +167,10 @@ test('colours and words say what the server will do', async (t) => {
       if (c.name === 'four keys in the wrong case') await screenshots(tab, 'page-warnings');
     }));
   }
-  await t.test('a warned file is not the clean file\'s colour', () => {
-    assert.notEqual(colours.warnings, colours.clean);
-    assert.notEqual(colours['fails-to-load'], colours.clean);
+  await t.test('each verdict has a colour of its own, and none is no colour at all', () => {
+    const seen = [colours.clean, colours.warnings, colours['fails-to-load']];
+    assert.equal(new Set(seen).size, seen.length, seen.join(' / '));
+    for (const colour of seen) assert.doesNotMatch(colour, /^(transparent|rgba\(0, 0, 0, 0\))$/);
   });
 });
 
@@ -242,6 +243,15 @@ test('long lists: a hundred rows drawn at a time, and the filter over all of the
       assert.doesNotMatch((await shown(tab)).all, /\b0 more\b/);
     }));
   }
+  await t.test('250 findings: a hundred at a time, then the fifty left, then no button', () => withPage(async (tab) => {
+    await fill(tab, 'config', unmatched(250));
+    await check(tab);
+    for (const [drawn, more] of [[100, 'Show 100 more'], [200, 'Show 50 more'], [250, null]]) {
+      assert.equal(await rows(tab, 'finding'), drawn);
+      assert.equal(await moreButton(tab), more);
+      if (more) await tab.click('#result .row-list button.more');
+    }
+  }));
   await t.test('5,000 entries: one with a finding first, a page of a few screens, the filter', () => withPage(async (tab) => {
     const entries = names.map((name) => `/${name}.`).concat(names.map((name) => `.${name}'`)).slice(0, 4999);
     entries.splice(4321, 0, 'PrimalItemResouce_Element');
