@@ -348,12 +348,17 @@ test('one answer, for the file picked last', async (t) => {
     assert.equal(await check(tab), 'Checked.');
     await answerIs(tab, 'small.json', fs.readFileSync(small));
   }));
-  await t.test('an edit after a check marks its answer as the past', () => withPage(async (tab) => {
+  await t.test('an edit after a check marks its answer as the past, each time, and a fresh check clears it', () => withPage(async (tab) => {
     await fill(tab, 'config', element);
     await check(tab);
-    await fill(tab, 'config', typos);
-    const note = await tab.$eval('#result .stale-note', (p) => p.textContent);
-    assert.match(note, /have changed since/);
+    for (const config of [typos, element]) {
+      await fill(tab, 'config', config);
+      const note = await tab.$eval('#result .stale-note', (p) => p.textContent);
+      assert.match(note, /have changed since/);
+      await check(tab);
+      assert.equal(await tab.$('#result .stale-note'), null);
+      assert.equal(await tab.$eval('#result', (r) => r.classList.contains('stale')), false);
+    }
   }));
   await t.test('a long check: the page counts on, Cancel stops it, the next check runs', () => withPage(async (tab) => {
     assert.ok(await tab.evaluate(() => window.qorvelle.inWorker()));
