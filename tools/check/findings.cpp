@@ -44,6 +44,40 @@ std::string KindName(const json& value) {
 
 namespace {
 
+// Counts the keys of the top-level object as the library reads them, and builds no document.
+struct TopLevelKeyCounts : nlohmann::json_sax<json> {
+  std::map<std::string, int> counts;
+  int depth = 0;
+
+  bool Enter(int by) {
+    depth += by;
+    return true;
+  }
+
+  bool key(string_t& key) override {
+    if (depth == 1) {
+      ++counts[key];
+    }
+    return true;
+  }
+  bool start_object(std::size_t /*elements*/) override { return Enter(1); }
+  bool end_object() override { return Enter(-1); }
+  bool start_array(std::size_t /*elements*/) override { return Enter(1); }
+  bool end_array() override { return Enter(-1); }
+  bool null() override { return true; }
+  bool boolean(bool /*value*/) override { return true; }
+  bool number_integer(number_integer_t /*value*/) override { return true; }
+  bool number_unsigned(number_unsigned_t /*value*/) override { return true; }
+  bool number_float(number_float_t /*value*/, const string_t& /*text*/) override { return true; }
+  bool string(string_t& /*value*/) override { return true; }
+  bool binary(binary_t& /*value*/) override { return true; }
+  // Text after the value, or a file that does not parse: the keys read before it are what the plugin read too.
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                   const nlohmann::detail::exception& /*error*/) override {
+    return false;
+  }
+};
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // The text a path would have to hold for an entry with these bytes to match it:
@@ -152,16 +186,10 @@ std::vector<Finding> DocumentFindings(const json& document, const std::string& b
          "the top-level value is " + KindName(document) + ", not an object: nothing is read, all lists stay empty"});
   }
 
-  // nlohmann's own parser again, for its callback, which sees each top-level key (the document keeps only the last of
-  // a repeated one).
-  std::map<std::string, int> top_level_keys;
-  const auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::key && depth == 1) {
-      ++top_level_keys[parsed.get<std::string>()];
-    }
-    return true;
-  };
-  [[maybe_unused]] const json keys_seen = json::parse(bytes, callback, false);
+  // nlohmann's own reading again, for each top-level key (the document keeps only the last of a repeated one).
+  TopLevelKeyCounts keys;
+  json::sax_parse(bytes, &keys);
+  const std::map<std::string, int>& top_level_keys = keys.counts;
   // What the loader saw past the value, which is what the plugin never reads.
   if (text_after_value.value_or(false)) {
     findings.push_back(
