@@ -319,9 +319,9 @@ BENCHMARK(BM_BestPlainSearchWorstCase)->Arg(40)->Arg(100)->Arg(300);
 // ---- whole evaluations: the slope per entry, and the price of debug lines -----------
 
 // Arguments: entries in the blacklist (none matching), path length.
-void BM_Evaluation(benchmark::State& state) {
-  SetUpHost();
-  const auto length = static_cast<std::size_t>(state.range(1));
+// A blacklist of `entries` realistic entries none of which occurs in a path of `length` units, the last one
+// replaced by a piece of the path when `last_matches`.
+GrindSettings EvaluatedLists(std::size_t entries, std::size_t length, bool last_matches) {
   const std::u16string units = PathsOfLength(length)[0];
   std::vector<std::string> absent;  // entries that do not occur in this path
   for (const Pair& pair : RealPairs(length)) {
@@ -330,7 +330,7 @@ void BM_Evaluation(benchmark::State& state) {
     }
   }
   GrindSettings settings;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(state.range(0)); ++i) {
+  for (std::size_t i = 0; i < entries; ++i) {
     // "~" occurs in no path, so a repeated entry still matches nothing.
     // Appended, not "~" + string: GCC 12's -Wrestrict misreads that form's inlined insert in C++20.
     std::string entry = absent[i % absent.size()];
@@ -340,13 +340,33 @@ void BM_Evaluation(benchmark::State& state) {
     }
     settings.blacklist.push_back(std::move(entry));
   }
-  SetLists(settings);
-  const FString path(units.c_str());
+  if (last_matches) {
+    const std::u16string piece = units.substr(length / 2, 12);
+    settings.blacklist.back() = std::string(piece.begin(), piece.end());
+  }
+  return settings;
+}
+
+// The decision over a blacklist of range(0) entries for a path of range(1) units, none matching or (range(2)) the
+// last one; with the loader's index of the list, or (Plain) without, as every list was scanned before the index.
+void Evaluation(benchmark::State& state, bool indexed) {
+  SetUpHost();
+  const auto length = static_cast<std::size_t>(state.range(1));
+  GrindSettings settings = EvaluatedLists(static_cast<std::size_t>(state.range(0)), length, state.range(2) != 0);
+  if (indexed) {
+    IndexLists(settings);
+  }
+  SetLists(std::move(settings));
+  const FString path(PathsOfLength(length)[0].c_str());
   for (auto _ : state) {
     benchmark::DoNotOptimize(EvaluateGrindRules(path, [] { return false; }));
   }
+  SetLists({});
 }
-BENCHMARK(BM_Evaluation)->ArgsProduct({{10, 100, 1000}, {40, 100, 300}});
+void BM_Evaluation(benchmark::State& state) { Evaluation(state, true); }
+void BM_EvaluationPlain(benchmark::State& state) { Evaluation(state, false); }
+BENCHMARK(BM_Evaluation)->ArgsProduct({{1, 10, 100, 1000, 10000, 100000}, {40, 100, 300}, {0, 1}});
+BENCHMARK(BM_EvaluationPlain)->ArgsProduct({{1, 10, 100, 1000, 10000, 100000}, {40, 100, 300}, {0, 1}});
 
 // Empty lists, so the cost is the line: none, one to a sink that drops it, one to a file.
 void DebugLine(benchmark::State& state, bool debug, spdlog::sink_ptr sink) {
@@ -424,6 +444,33 @@ void BM_NlohmannRead(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannRead)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The index's own build over the lists of the loader's files, and its memory beside the entries' own text.
+void BM_IndexLists(benchmark::State& state) {
+  SetUpHost();
+  standin::SetCurrentDir(GenericUtf8(ServerWithEntries(static_cast<std::size_t>(state.range(0)))));
+  LoadSettings();
+  GrindSettings lists;
+  {
+    const std::shared_lock<SettingsLock> lock(grind_settings_mutex);
+    lists = grind_settings;
+  }
+  for (auto _ : state) {
+    IndexLists(lists);
+    benchmark::DoNotOptimize(lists.indexes);
+  }
+  std::size_t text = 0;
+  std::size_t index = 0;
+  for (const GrindListInfo& list : kGrindLists) {
+    for (const std::string& entry : EntriesOf(lists, list.list)) {
+      text += entry.size();
+    }
+    index += IndexOf(lists, list.list).Bytes();
+  }
+  state.counters["index_per_text_byte"] = static_cast<double>(index) / static_cast<double>(text);
+  SetLists({});
+}
+BENCHMARK(BM_IndexLists)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // ---- the ratios the figures are read by -----------------------------------------------
 
 // Prints the runs as usual, then the ratios, from the median of the repetitions
@@ -490,12 +537,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ratio("BM_DebugLineFileSink / BM_DebugOff", "BM_DebugLineFileSink", "BM_DebugOff", "");
     ratio("BM_SharedLock, 8 threads / 1 thread", "BM_SharedLock/real_time/threads:8",
           "BM_SharedLock/real_time/threads:1", "");
-    std::printf("\n%-58s %10s\n", "per entry tested: slope from 10 to 1,000 entries", "ns");
+    for (const char* entries : {"1000", "100000"}) {
+      const std::string n = entries;
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the report's names, made once a run
+      ratio("BM_IndexLists/" + n + " / BM_NlohmannRead/" + n, "BM_IndexLists/" + n, "BM_NlohmannRead/" + n, "<= 0.5");
+    }
     for (const char* length : {"40", "100", "300"}) {
-      const double low = Median(std::string("BM_Evaluation/10/") + length);
-      const double high = Median(std::string("BM_Evaluation/1000/") + length);
-      if (low > 0 && high > 0) {
-        std::printf("%-58s %10.1f\n", (std::string("BM_Evaluation, path ") + length).c_str(), (high - low) / 990);
+      for (const char* last : {"0", "1"}) {
+        const std::string tail = std::string("/") + length + "/" + last;
+        const std::string label = std::string(", path ") + length + (last[0] == '1' ? ", last matches" : "");
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the report's names, made once a run
+        ratio("Evaluation 100000 / 1 entry" + label, "BM_Evaluation/100000" + tail, "BM_Evaluation/1" + tail, "<= 2");
+        for (const char* entries : {"1", "10", "100", "1000", "10000", "100000"}) {
+          // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the report's names, made once a run
+          ratio(std::string("  indexed / plain, ") + entries + " entries" + label,
+                std::string("BM_Evaluation/") + entries + tail, std::string("BM_EvaluationPlain/") + entries + tail,
+                "<= 1.05");
+        }
       }
     }
   }

@@ -104,6 +104,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     FUZZ_CHECK(reads == (settings.debug && expected.reads_bit ? 1 : 0));
     sink.Clear();
+
+    // Every piece, and each cut short a byte at a time, as one list long enough to be indexed: the index's first
+    // match is the plain rule's.
+    GrindSettings indexed;
+    for (std::size_t start = 0; start <= entry.size();) {
+      const std::size_t end = std::min(entry.find('|', start), entry.size());
+      for (std::size_t cut = end; cut + 4 > end && cut >= start; --cut) {
+        indexed.blacklist.push_back(entry.substr(start, cut - start));
+        if (cut == start) {
+          break;
+        }
+      }
+      start = end + 1;
+    }
+    for (std::size_t i = 0; indexed.blacklist.size() < EntryIndex::kShortestList; ++i) {
+      indexed.blacklist.push_back(indexed.blacklist[i]);
+    }
+    IndexLists(indexed);
+    const GrindDecision decision = Decide(indexed, path);
+    const std::size_t first = decision.list ? decision.index : indexed.blacklist.size();
+    FUZZ_CHECK(first == reference::FirstMatch(indexed.blacklist, units));
   }
   FUZZ_CHECK(standin::AllocatorReport().empty());
   return 0;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include "grinding/candidate_scan.h"
@@ -60,8 +61,21 @@ class NarrowPath {
   const char* text_ = nullptr;
 };
 
-// The place of the first entry of `list` that matches, or nothing.
-std::optional<std::size_t> FirstMatch(const std::vector<std::string>& list, const FString& path) {
+// The place of the first entry of `list` that matches, or nothing: the index's candidates in order, when it can
+// read the path, else every entry.
+std::optional<std::size_t> FirstMatch(const std::vector<std::string>& list, const EntryIndex& index,
+                                      const FString& path) {
+  if (index.Covers(list.size())) {
+    EntryIndex::Candidates candidates;
+    if (index.Find(list, path.data, path.Length(), candidates)) {
+      for (const uint32_t i : candidates) {
+        if (EntryMatchesPath(list[i], path)) {
+          return i;
+        }
+      }
+      return std::nullopt;
+    }
+  }
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (EntryMatchesPath(list[i], path)) {
       return i;
@@ -92,6 +106,17 @@ bool EntryMatchesPath(const std::string& entry, const FString& path) {
       units, h - n, FoldAsciiLetter(wide.data[0]), kScanWidth, [units, tail, rest](int32_t i) {
         return rest == 0 || FGenericPlatformStricmp::Strnicmp(units + i + 1, tail, rest) == 0;
       });
+}
+
+void IndexLists(GrindSettings& settings) noexcept {
+  for (const GrindListInfo& list : kGrindLists) {
+    EntryIndex& index = settings.indexes[static_cast<std::size_t>(list.list)];
+    try {
+      index = EntryIndex::Over(settings.*list.entries);
+    } catch (const std::bad_alloc&) {
+      index = EntryIndex{};
+    }
+  }
 }
 
 const char* GrindListKey(GrindList list) { return kGrindLists[static_cast<int>(list)].key; }
@@ -129,8 +154,9 @@ std::optional<DebugLineRead> ReadDebugLine(std::string_view message) {
 }
 
 GrindDecision Decide(const GrindSettings& settings, const FString& path) {
-  return DecideWith(!settings.whitelist.empty(),
-                    [&](GrindList list) { return FirstMatch(EntriesOf(settings, list), path); });
+  return DecideWith(!settings.whitelist.empty(), [&](GrindList list) {
+    return FirstMatch(EntriesOf(settings, list), IndexOf(settings, list), path);
+  });
 }
 
 GrindVerdict EvaluateGrindRules(const FString& path, const std::function<bool()>& read_force_prevent) {

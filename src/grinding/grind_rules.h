@@ -1,6 +1,7 @@
 // The grinding decision for one item: its blueprint path against the three lists.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grinding/entry_index.h"
 #include "grinding/settings_lock.h"
 #include "host/contract/fstring.h"
 
@@ -21,6 +23,8 @@ struct GrindSettings {
   std::vector<std::string> whitelist;
   std::vector<std::string> blacklist;
   std::vector<std::string> ignore_list;
+  // Each list's index, in kGrindLists' order, as IndexLists built it; one that covers its list no longer is passed by.
+  std::array<EntryIndex, 3> indexes{};
 };
 
 enum class GrindVerdict { ForcePrevent, Allow, Unchanged };
@@ -45,6 +49,11 @@ inline const std::vector<std::string>& EntriesOf(const GrindSettings& settings, 
 inline std::vector<std::string>& EntriesOf(GrindSettings& settings, GrindList list) {
   return settings.*kGrindLists[static_cast<int>(list)].entries;
 }
+inline const EntryIndex& IndexOf(const GrindSettings& settings, GrindList list) {
+  return settings.indexes[static_cast<std::size_t>(list)];
+}
+// Builds the index of each list as it stands; where memory runs out, a list keeps none and is scanned.
+void IndexLists(GrindSettings& settings) noexcept;
 
 // What of an entry counts when it is matched: the host widens it as a C string,
 // so it ends at its first NUL.

@@ -78,6 +78,7 @@ void ReadSettings(ConfigFileRead file, SettingsLoad& load, bool with_positions) 
     load.failing_key.clear();
   }
   ReadLists(load.document, load.lists, with_positions ? &load.positions : nullptr);
+  IndexLists(load.lists);  // here, on the loading thread, never on the item path
   load.outcome = LoadOutcome::Loaded;
 }
 
@@ -106,6 +107,7 @@ class PendingLoad {
       load.lists.whitelist.clear();
       load.lists.blacklist.clear();
       load.lists.ignore_list.clear();
+      load.lists.indexes = {};
     }
     const std::unique_lock<SettingsLock> lock(grind_settings_mutex);
     if (load.read) {
@@ -117,6 +119,7 @@ class PendingLoad {
     grind_settings.whitelist.swap(load.lists.whitelist);
     grind_settings.blacklist.swap(load.lists.blacklist);
     grind_settings.ignore_list.swap(load.lists.ignore_list);
+    grind_settings.indexes.swap(load.lists.indexes);
   }
 
  private:
