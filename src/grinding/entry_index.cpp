@@ -68,11 +68,8 @@ std::size_t FirstChoice(std::size_t last, std::size_t stride) {
   return last + 1 > kChoicesAnOffset * stride ? last + 1 - kChoicesAnOffset * stride : 0;
 }
 
-// The ASCII letter fold on a byte, without a branch.
-inline char FoldedByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return static_cast<char>(byte - (static_cast<unsigned char>(byte - 'a') < 26 ? 32 : 0));
-}
+// The rule's fold on an ASCII byte.
+inline char FoldedByte(char c) { return static_cast<char>(FoldAsciiLetter(static_cast<unsigned char>(c))); }
 
 // How often grams come in the list, roughly: a small table of saturating counts per shape, in the caches.
 class GramCounts {
@@ -282,8 +279,7 @@ bool EntryIndex::Find(const std::vector<std::string>& entries, const char16_t* p
   const auto stands_at = [&](const char* entry, int32_t at) {
     int32_t k = 0;
     for (; entry[k] != '\0'; ++k) {
-      if (at + k >= length ||
-          static_cast<uint8_t>(FoldAsciiLetter(static_cast<unsigned char>(entry[k]))) != folded[at + k]) {
+      if (at + k >= length || static_cast<uint8_t>(FoldedByte(entry[k])) != folded[at + k]) {
         return false;
       }
     }
