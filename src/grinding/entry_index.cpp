@@ -242,9 +242,9 @@ EntryIndex EntryIndex::Over(const std::vector<std::string>& entries) {
     table.bucket_shift = 64 - static_cast<int32_t>(std::bit_width(buckets - 1));
     table.starts.assign(buckets + 1, 0);
     for (const Filed& g : grams) {
-      const uint64_t bit = g.hash >> table.filter_shift;
+      const auto bit = static_cast<std::size_t>(g.hash >> table.filter_shift);
       table.filter[bit >> 6] |= uint64_t{1} << (bit & 63);
-      ++table.starts[(g.hash >> table.bucket_shift) + 1];
+      ++table.starts[static_cast<std::size_t>(g.hash >> table.bucket_shift) + 1];
     }
     for (std::size_t b = 0; b < buckets; ++b) {
       table.starts[b + 1] += table.starts[b];
@@ -253,7 +253,7 @@ EntryIndex EntryIndex::Over(const std::vector<std::string>& entries) {
     table.places.resize(grams.size());
     std::vector<uint32_t> next(table.starts.begin(), table.starts.end() - 1);
     for (const Filed& g : grams) {
-      const uint32_t slot = next[g.hash >> table.bucket_shift]++;
+      const uint32_t slot = next[static_cast<std::size_t>(g.hash >> table.bucket_shift)]++;
       table.checks[slot] = CheckOf(g.hash, g.offset);
       table.places[slot] = g.place;
     }
@@ -290,7 +290,7 @@ bool EntryIndex::Find(const std::vector<std::string>& entries, const char16_t* p
     const uint64_t mask = GramMask(table.gram);
     for (int32_t at = 0; at + table.gram <= length; at += table.stride) {
       const uint64_t hash = HashOf(GramAt(folded + at, mask));
-      const uint64_t bit = hash >> table.filter_shift;
+      const auto bit = static_cast<std::size_t>(hash >> table.filter_shift);
       if ((table.filter[bit >> 6] >> (bit & 63) & 1U) == 0) {
         continue;
       }
