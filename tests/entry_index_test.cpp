@@ -201,6 +201,37 @@ TEST(EntryIndexTest, KeepsEveryEntryThePlainRuleMatches) {
   }
 }
 
+TEST(EntryIndexTest, AFamilyOfEntriesThatShareAllButTheirEnd) {
+  // Thousands of entries of one text and a number: the grams of the shared text are common, so some are filed with
+  // a smaller shape; wherever one stands in a path, the index finds it first, as the plain rule does.
+  std::vector<std::string> list;
+  list.reserve(3000);
+  for (int i = 0; i < 3000; ++i) {
+    list.push_back((i % 2 == 0 ? "PrimalItemStruc~" : "Tek_Sword") + std::to_string(i));
+  }
+  const EntryIndex index = EntryIndex::Over(list);
+  ASSERT_TRUE(index.Covers(list.size()));
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    const std::string& entry = list[random() % list.size()];
+    // The entry after 0 to 15 units, in either case, or only its shared part.
+    std::string text = std::string(random() % 16, '/') + entry;
+    if (round % 3 == 0) {
+      text.resize(text.size() - 2);
+    }
+    if (round % 2 == 0) {
+      std::transform(text.begin(), text.end(), text.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    }
+    text += ".PrimalItemStructure_Wall_C";
+    const std::u16string path(text.begin(), text.end());
+    SCOPED_TRACE(text);
+    const auto matches = [&](std::size_t i) { return reference::Match(list[i], path); };
+    const auto [first, filtered] = IndexedFirst(index, list, path, matches);
+    ASSERT_TRUE(filtered);
+    ASSERT_EQ(first.value_or(list.size()), reference::FirstMatch(list, path));
+  }
+}
+
 TEST(EntryIndexTest, WhatItCannotFilter) {
   const std::vector<std::string> ascii(20, "PrimalItemResource_Stone");
   struct Case {

@@ -36,6 +36,9 @@ constexpr std::size_t kMostUnfiltered = 16;
 // Lists longer than this have their grams counted in a sample of this many entries.
 constexpr std::size_t kEntriesCounted = 16384;
 
+// A gram that more entries than this hold (counted in the sample) is common.
+constexpr uint16_t kCommonGram = 8;
+
 // Bits of the filter for each gram filed: about one false hit in sixteen places read.
 constexpr std::size_t kFilterBitsAGram = 16;
 
@@ -71,10 +74,13 @@ std::size_t FirstChoice(std::size_t last, std::size_t stride) {
 // The rule's fold on an ASCII byte.
 inline char FoldedByte(char c) { return static_cast<char>(FoldAsciiLetter(static_cast<unsigned char>(c))); }
 
-// How often grams come in the list, roughly: a small table of saturating counts per shape, in the caches.
+// How often grams come in the list, roughly: a small table of saturating counts per shape, in the caches, of a
+// size that grows with the list up to 32,768 counts a shape.
 class GramCounts {
  public:
-  GramCounts() : counts_(std::size(kShapes) << kBits, 0) {}
+  explicit GramCounts(std::size_t entries)
+      : bits_(std::clamp(static_cast<int>(std::bit_width(entries * 8)), 9, 15)),
+        counts_(std::size(kShapes) << bits_, 0) {}
   void Add(int shape, uint64_t gram) {
     uint16_t& count = counts_[Slot(shape, gram)];
     count = static_cast<uint16_t>(count + (count != UINT16_MAX ? 1 : 0));
@@ -82,11 +88,11 @@ class GramCounts {
   uint16_t Of(int shape, uint64_t gram) const { return counts_[Slot(shape, gram)]; }
 
  private:
-  static constexpr int kBits = 15;
-  static std::size_t Slot(int shape, uint64_t gram) {
-    return (static_cast<std::size_t>(shape) << kBits) |
-           static_cast<std::size_t>((gram * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
+  std::size_t Slot(int shape, uint64_t gram) const {
+    return (static_cast<std::size_t>(shape) << bits_) |
+           static_cast<std::size_t>((gram * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
   }
+  int bits_;
   std::vector<uint16_t> counts_;
 };
 
@@ -137,10 +143,13 @@ EntryIndex EntryIndex::Over(const std::vector<std::string>& entries) {
     return reinterpret_cast<const uint8_t*>(folded.data());
   };
   // How often each gram comes, from every entry of a short list and from a sample of a long one (enough to tell
-  // a text many entries share), for the shape each entry fits and the next smaller one.
-  GramCounts counts;
+  // a text many entries share): among the entries of each shape, and among the larger entries' grams in the next
+  // smaller shape, which a larger entry may be filed with instead.
+  const std::size_t counted = std::min(entries.size(), kEntriesCounted);
+  GramCounts own(counted);
+  GramCounts from_larger(counted);
   const std::size_t sampled_every = std::max<std::size_t>(1, entries.size() / kEntriesCounted);
-  const auto count = [&counts](const uint8_t* text, std::size_t units, int shape) {
+  const auto count = [](GramCounts& counts, const uint8_t* text, std::size_t units, int shape) {
     const auto [gram, stride] = kShapes[shape];
     const std::size_t last = units - static_cast<std::size_t>(gram);
     for (std::size_t at = FirstChoice(last, static_cast<std::size_t>(stride)); at <= last; ++at) {
@@ -168,9 +177,13 @@ EntryIndex EntryIndex::Over(const std::vector<std::string>& entries) {
     }
     const int shape = ShapeOf(entry.size());
     shapes[place] = static_cast<int8_t>(shape);
-    if (place % sampled_every == 0) {
+    // Sampled by a hash of the place: a list that repeats itself with a period is sampled whole all the same.
+    if (((HashOf(place) >> 40) % sampled_every) == 0) {
       const uint8_t* text = fold(entry);
-      count(text, entry.size(), shape);
+      count(own, text, entry.size(), shape);
+      if (shape + 1 < static_cast<int>(std::size(kShapes))) {
+        count(from_larger, text, entry.size(), shape + 1);
+      }
     }
   }
   // The grams an entry is filed under in a shape: for each offset modulo the stride, the rarest there (the later
@@ -181,7 +194,11 @@ EntryIndex EntryIndex::Over(const std::vector<std::string>& entries) {
     uint32_t offsets[8] = {};
     uint16_t most = 0;  // how often the commonest of them comes
   };
-  const auto choose = [&counts](const uint8_t* text, std::size_t units, int shape) {
+  const auto choose = [&own, &from_larger](const uint8_t* text, std::size_t units, int shape, bool moved) {
+    const auto seen_of = [&](uint64_t gram) {
+      const uint32_t seen = own.Of(shape, gram) + (moved ? from_larger.Of(shape, gram) : 0U);
+      return static_cast<uint16_t>(std::min<uint32_t>(seen, UINT16_MAX));
+    };
     Choice choice{shape};
     const auto [gram, stride] = kShapes[shape];
     const uint64_t mask = GramMask(gram);
@@ -190,9 +207,9 @@ EntryIndex EntryIndex::Over(const std::vector<std::string>& entries) {
     const std::size_t first = FirstChoice(last, step);
     for (std::size_t residue = first; residue < first + step; ++residue) {
       std::size_t best = residue;
-      uint16_t fewest = counts.Of(shape, GramAt(text + best, mask));
+      uint16_t fewest = seen_of(GramAt(text + best, mask));
       for (std::size_t at = residue + step; at <= last; at += step) {
-        const uint16_t seen = counts.Of(shape, GramAt(text + at, mask));
+        const uint16_t seen = seen_of(GramAt(text + at, mask));
         if (seen <= fewest) {
           best = at;
           fewest = seen;
@@ -215,16 +232,20 @@ EntryIndex EntryIndex::Over(const std::vector<std::string>& entries) {
     }
     const std::string_view entry = CountedEntry(entries[place]);
     const uint8_t* text = fold(entry);
-    // The smaller shape reads the path more often, so it is taken only where it files the entry under rarer grams.
-    const Choice choice = choose(text, entry.size(), shapes[place]);
-    std::vector<Filed>& to = filed[choice.shape];
-    const std::size_t before = to.size();
+    // A gram many entries share makes a bucket that every path holding it reads through: such an entry is filed
+    // with the next smaller shape instead, whose offsets leave more grams to choose from, where that finds grams
+    // far rarer (a smaller shape reads the path at more places).
+    Choice choice = choose(text, entry.size(), shapes[place], false);
+    if (choice.most > kCommonGram && shapes[place] + 1 < static_cast<int>(std::size(kShapes))) {
+      const Choice smaller = choose(text, entry.size(), shapes[place] + 1, true);
+      if (smaller.most * 8 < choice.most) {
+        choice = smaller;
+      }
+    }
+    // The same gram at two offsets is filed twice: each puts the entry at another place of the path.
     for (int32_t k = 0; k < choice.count; ++k) {
       const uint64_t hash = HashOf(GramAt(text + choice.offsets[k], GramMask(kShapes[choice.shape].gram)));
-      const auto same = [hash](const Filed& f) { return f.hash == hash; };
-      if (std::none_of(to.begin() + static_cast<std::ptrdiff_t>(before), to.end(), same)) {
-        to.push_back({hash, static_cast<uint32_t>(place), choice.offsets[k]});
-      }
+      filed[choice.shape].push_back({hash, static_cast<uint32_t>(place), choice.offsets[k]});
     }
   }
   for (std::size_t shape = 0; shape < std::size(kShapes); ++shape) {
