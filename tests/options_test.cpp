@@ -96,16 +96,16 @@ TEST(OptionsTest, HelpListsEveryOptionInTwoColumnsWithinTheWidth) {
     const std::string line = help.substr(at, end - at);
     at = end + 1;
     EXPECT_LE(line.size(), 78U) << line;
-    ASSERT_GT(line.size(), 20U) << line;
-    EXPECT_EQ(line[19], ' ') << line;
-    EXPECT_NE(line[20], ' ') << line;
+    ASSERT_GT(line.size(), 24U) << line;
+    EXPECT_EQ(line[23], ' ') << line;
+    EXPECT_NE(line[24], ' ') << line;
     if (line[2] != ' ') {
       names.push_back(line.substr(2, line.find(' ', 2) - 2));
     }
   }
   EXPECT_EQ(names, (std::vector<std::string>{"--server-dir", "--config", "--json", "--strict", "--items", "--no-items",
                                              "--matches", "--report", "--diff", "--find", "--fix", "--write", "--log",
-                                             "--log-items", "--max-findings", "-"}));
+                                             "--log-items", "--reload", "--password-file", "--max-findings", "-"}));
 }
 
 }  // namespace

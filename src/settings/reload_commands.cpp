@@ -42,7 +42,7 @@ void WarnWhileNotJudging() {
 }  // namespace
 
 void SetReloadCommands(bool add) {
-  const FString name((std::string(kPluginName) + ".Reload").c_str());
+  const FString name(ReloadCommandName().c_str());
   if (add) {
     AsaApi::GetCommands().RegisterConsoleCommand(name, AsaApi::ConsoleCommandHandler(&ReloadSettingsConsole));
     AsaApi::GetCommands().RegisterRconCommand(name, AsaApi::RconCommandHandler(&ReloadSettingsRcon));
@@ -60,7 +60,7 @@ void ReloadSettingsConsole(APlayerController* player, FString* /*command*/, bool
     return;
   }
   WarnWhileNotJudging();
-  SendConsoleReply(player, kGreen, fmt::format("Config Reloaded."));
+  SendConsoleReply(player, kGreen, fmt::format(kReloadedReply));
 }
 
 void ReloadSettingsRcon(RCONClientConnection* connection, RCONPacket* packet, UWorld* /*world*/) {
@@ -68,7 +68,7 @@ void ReloadSettingsRcon(RCONClientConnection* connection, RCONPacket* packet, UW
   try {
     LoadSettings();
     WarnWhileNotJudging();
-    reply = FString("Config Reloaded.");
+    reply = FString(kReloadedReply);
   } catch (const std::exception& error) {
     reply = FString(error.what());
   }

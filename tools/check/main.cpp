@@ -18,6 +18,7 @@
 #include "options.h"
 #include "plugin_folder.h"
 #include "program.h"
+#include "reload_mode.h"
 
 namespace {
 
@@ -60,6 +61,15 @@ int Run(int argc, char** argv) {
   }
   if (o.find) {
     return Find(*o.find, items, o.as_json);
+  }
+  if (!o.reload_host.empty()) {
+    std::string problem;
+    const std::optional<std::string> password = RconPassword(o, problem);
+    if (!password) {
+      std::cerr << "qorvelle-check: " << problem << "\n";
+      return o.rcon_password_file.empty() ? 64 : 2;
+    }
+    return ReloadServer(o, items, *password, TcpRconConnect());
   }
   return CheckFile(o, items);
 }

@@ -11,11 +11,35 @@
 namespace {
 
 // What a run does: one mode a run, chosen by the options that ask for one.
-enum Mode : unsigned { kCheck = 1U << 0, kFix = 1U << 1, kLog = 1U << 2, kDiff = 1U << 3, kFind = 1U << 4 };
-constexpr unsigned kAnyMode = kCheck | kFix | kLog | kDiff | kFind;
-constexpr unsigned kOnAFile = kCheck | kFix | kLog;  // the options that say which file, and how strictly
+enum Mode : unsigned {
+  kCheck = 1U << 0,
+  kFix = 1U << 1,
+  kLog = 1U << 2,
+  kDiff = 1U << 3,
+  kFind = 1U << 4,
+  kReload = 1U << 5
+};
+constexpr unsigned kAnyMode = kCheck | kFix | kLog | kDiff | kFind | kReload;
+constexpr unsigned kOnAFile = kCheck | kFix | kLog | kReload;  // the options that say which file, and how strictly
 // When several modes are asked for, the first of these names the usage error.
-constexpr Mode kModeOrder[] = {kLog, kDiff, kFind, kFix, kCheck};
+constexpr Mode kModeOrder[] = {kReload, kLog, kDiff, kFind, kFix, kCheck};
+
+// HOST:PORT, the port a number from 1 to 65535 ([HOST] for an IPv6 address).
+std::optional<std::string> TakeReloadTarget(Options& o, const std::string& target) {
+  const std::size_t colon = target.rfind(':');
+  const std::string port = colon == std::string::npos ? "" : target.substr(colon + 1);
+  std::string host = colon == std::string::npos ? "" : target.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+  }
+  if (host.empty() || port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoul(port) == 0 || std::stoul(port) > 65535) {
+    return "--reload takes HOST:PORT, the server's address and its RCONPort (1 to 65535): " + target;
+  }
+  o.reload_host = host;
+  o.reload_port = static_cast<uint16_t>(std::stoul(port));
+  return std::nullopt;
+}
 
 using Take = std::optional<std::string> (*)(Options&, const std::vector<std::string>& values);
 
@@ -85,6 +109,15 @@ const OptionRow kOptions[] = {
     {"--log-items", "FILE", 1, 0, kLog, kLog, "it writes the item paths the log shows and the catalogue lacks",
      "with --log: write the item paths the log shows and the catalogue lacks, one a line, ready for --items",
      [](Options& o, const auto& v) { o.log_items = v[0]; return None(); }},
+    {"--reload", "HOST:PORT", 1, kReload, kReload, 0, "",
+     "check the file as a check does, then, only when it would load (with --strict, only when it has no findings), "
+     "send Qorvelle.Reload to the server's RCON port and print its answer; exit 0 only when the server says it "
+     "reloaded. The password (the server's ServerAdminPassword) comes from the environment variable "
+     "QORVELLE_RCON_PASSWORD or a file named by --password-file, never from an argument",
+     [](Options& o, const auto& v) { return TakeReloadTarget(o, v[0]); }},
+    {"--password-file", "FILE", 1, 0, kReload, kReload, "it names the file that holds the RCON password",
+     "with --reload: read the RCON password from FILE (its first line)",
+     [](Options& o, const auto& v) { o.rcon_password_file = v[0]; return None(); }},
     {"--max-findings", "N", 1, 0, kCheck, 0, "",
      "show at most N findings in the text (default 100; JSON has them all)",
      [](Options& o, const auto& v) -> std::optional<std::string> {
@@ -247,7 +280,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
 }
 
 std::string OptionsHelp() {
-  constexpr std::size_t kColumn = 20;
+  constexpr std::size_t kColumn = 24;
   constexpr std::size_t kWidth = 78;
   std::string out;
   for (const OptionRow& row : kOptions) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct Options {
   std::vector<std::string> paths;
   std::vector<std::string> logs;
   std::string log_items;
+  std::string reload_host;  // --reload: empty when not asked for
+  uint16_t reload_port = 0;
+  std::string rcon_password_file;
 };
 
 // The arguments (args[0] the program) read into `options`; the usage error when they cannot be, or do not go

@@ -63,10 +63,11 @@ class Reading {
   bool timed_out_ = false;
 };
 
-Outcome Failed(std::string problem) {
+Outcome Failed(std::string problem, bool command_sent = false) {
   Outcome outcome;
   outcome.kind = Outcome::Kind::kFailed;
   outcome.problem = std::move(problem);
+  outcome.command_sent = command_sent;
   return outcome;
 }
 
@@ -110,10 +111,11 @@ Outcome RunCommand(Stream& stream, const std::string& password, const std::strin
     }
   }
   if (!stream.Send(*request + *end)) {
-    return Failed("the connection failed while sending the command");
+    return Failed("the connection failed while sending the command", true);
   }
   Outcome outcome;
   outcome.kind = Outcome::Kind::kAnswered;
+  outcome.command_sent = true;
   bool answered = false;
   for (;;) {
     const std::optional<wire::Packet> packet = reading.Next("reading the command's answer");
@@ -123,10 +125,10 @@ Outcome RunCommand(Stream& stream, const std::string& password, const std::strin
         outcome.end_marked = false;
         return outcome;
       }
-      return Failed(reading.Problem());
+      return Failed(reading.Problem(), true);
     }
     if (packet->type != wire::kResponse || (packet->id != kCommandId && packet->id != kEndId)) {
-      return Failed(Unasked(*packet) + " (reading the command's answer)");
+      return Failed(Unasked(*packet) + " (reading the command's answer)", true);
     }
     if (packet->id == kEndId) {
       // The echo ends the answer only once it has come; a server that answers the empty packet first goes on.

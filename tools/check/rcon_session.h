@@ -27,7 +27,8 @@ struct Outcome {
   Kind kind = Kind::kFailed;
   std::string answer;
   std::string problem;
-  bool end_marked = true;  // kAnswered: the server echoed the empty packet that marks an answer's end
+  bool end_marked = true;     // kAnswered: the server echoed the empty packet that marks an answer's end
+  bool command_sent = false;  // the command went out: a failure after it may have left it run
 };
 
 // Authenticates with `password` and runs `command`. The password goes only into the authentication packet, and no
