@@ -100,8 +100,9 @@ std::optional<std::string> RconPassword(const Options& o, std::string& problem) 
   if (const char* from_environment = std::getenv(kRconPasswordVariable)) {
     return std::string(from_environment);
   }
-  problem = std::string("--reload needs the server's RCON password (its ServerAdminPassword): in the environment "
-                        "variable ") +
+  problem = std::string(
+                "--reload needs the server's RCON password (its ServerAdminPassword): in the environment "
+                "variable ") +
             kRconPasswordVariable + ", or in a file named by --password-file";
   return std::nullopt;
 }

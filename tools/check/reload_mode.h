@@ -19,8 +19,8 @@ inline constexpr char kRconPasswordVariable[] = "QORVELLE_RCON_PASSWORD";
 std::optional<std::string> RconPassword(const Options& o, std::string& problem);
 
 // A connection to the server within the time limit, or none and why.
-using RconConnect = std::function<std::unique_ptr<rcon::Stream>(const std::string& host, uint16_t port,
-                                                                 std::string& problem)>;
+using RconConnect =
+    std::function<std::unique_ptr<rcon::Stream>(const std::string& host, uint16_t port, std::string& problem)>;
 // The platform's TCP connection, 10 seconds for each wait.
 RconConnect TcpRconConnect();
 

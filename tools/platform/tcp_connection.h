@@ -12,8 +12,7 @@ class TcpConnection {
   enum class Received { kBytes, kClosed, kTimedOut, kFailed };
 
   // A connection to host:port within `seconds`; none, and why in words, when there is none.
-  static std::unique_ptr<TcpConnection> Open(const std::string& host, uint16_t port, int seconds,
-                                             std::string& problem);
+  static std::unique_ptr<TcpConnection> Open(const std::string& host, uint16_t port, int seconds, std::string& problem);
 
   TcpConnection(const TcpConnection&) = delete;
   TcpConnection& operator=(const TcpConnection&) = delete;

@@ -58,8 +58,8 @@ std::unique_ptr<TcpConnection> TcpConnection::Open(const std::string& host, uint
         int error = 0;
         socklen_t size = sizeof error;
         if (ready == 0) {
-          problem = "no answer from " + host + ":" + std::to_string(port) + " within " + std::to_string(seconds) +
-                    " seconds";
+          problem =
+              "no answer from " + host + ":" + std::to_string(port) + " within " + std::to_string(seconds) + " seconds";
         } else if (ready > 0 && getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
           connected = true;
         } else if (error == ECONNREFUSED) {

@@ -1,4 +1,6 @@
 #include <winsock2.h>
+
+#include <algorithm>
 #include <ws2tcpip.h>
 
 #include "tcp_connection.h"
@@ -70,8 +72,8 @@ std::unique_ptr<TcpConnection> TcpConnection::Open(const std::string& host, uint
       } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
         const int ready = Wait(s, true, seconds);
         if (ready == 0) {
-          problem = "no answer from " + host + ":" + std::to_string(port) + " within " + std::to_string(seconds) +
-                    " seconds";
+          problem =
+              "no answer from " + host + ":" + std::to_string(port) + " within " + std::to_string(seconds) + " seconds";
         } else if (ready > 0) {
           connected = true;
         } else {
@@ -154,6 +156,7 @@ std::unique_ptr<TcpConnection> TcpListener::Accept(int seconds) {
     return nullptr;
   }
   const SOCKET client = accept(Of(socket_), nullptr, nullptr);
-  return client == INVALID_SOCKET ? nullptr
-                                  : std::unique_ptr<TcpConnection>(new TcpConnection(static_cast<std::intptr_t>(client), seconds));
+  return client == INVALID_SOCKET
+             ? nullptr
+             : std::unique_ptr<TcpConnection>(new TcpConnection(static_cast<std::intptr_t>(client), seconds));
 }
