@@ -39,7 +39,9 @@ int Wait(SOCKET socket, bool write, int seconds) {
 
 bool Blocking(SOCKET socket, bool on) {
   u_long nonblocking = on ? 0 : 1;
-  return ioctlsocket(socket, FIONBIO, &nonblocking) == 0;
+  // FIONBIO's value does not fit the long the call takes; the header's macro makes it so.
+  constexpr auto kNonBlocking = static_cast<long>(static_cast<unsigned long>(FIONBIO));
+  return ioctlsocket(socket, kNonBlocking, &nonblocking) == 0;
 }
 
 }  // namespace
