@@ -6,7 +6,8 @@ std::unique_ptr<TcpConnection> TcpConnection::Open(const std::string&, uint16_t,
   return nullptr;
 }
 
-TcpConnection::~TcpConnection() = default;
+// Never made here; the fields are the other platforms'.
+TcpConnection::~TcpConnection() { static_cast<void>(socket_ + seconds_); }
 bool TcpConnection::Send(std::string_view) { return false; }
 TcpConnection::Received TcpConnection::Receive(std::string&) { return Received::kFailed; }
 
@@ -14,5 +15,5 @@ std::unique_ptr<TcpListener> TcpListener::OnLoopback(uint16_t, std::string& prob
   problem = "a web page cannot listen";
   return nullptr;
 }
-TcpListener::~TcpListener() = default;
+TcpListener::~TcpListener() { static_cast<void>(socket_); }
 std::unique_ptr<TcpConnection> TcpListener::Accept(int) { return nullptr; }
