@@ -78,7 +78,10 @@ test('a check as a person meets it: paste, press Check, read the answer', () => 
   assert.deepEqual(seen.groups, [`prevented from grinding: ${native.report.ForcePrevent.length}`,
                                  `made grindable: ${native.report.Allow.length}`,
                                  `left to the game: ${native.report.Unchanged.length}`]);
-  assert.doesNotMatch(seen.all, /--[a-z]/, 'no command-line option named in the page');
+  // The one option the page names is the reload it cannot send, and it says so.
+  assert.match(seen.all, /qorvelle-check --reload HOST:PORT.*This page cannot send it: it has no network, by design\./s);
+  assert.doesNotMatch(seen.all.replace('qorvelle-check --reload', ''), /--[a-z]/,
+                      'no other command-line option named in the page');
   assert.doesNotMatch(seen.all, /on the right|would be ground/, 'no words a phone\'s layout or the plugin belies');
   assert.doesNotMatch(seen.all + seen.status, /exit status/);
   // A finding's advice in the page's words, never its code.
