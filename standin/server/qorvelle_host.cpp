@@ -16,6 +16,7 @@
 #include "output.h"
 #include "plugin_loader.h"
 #include "program.h"
+#include "rcon_port.h"
 #include "script_words.h"
 #include "simulated_host.h"
 #include "standin.h"
@@ -29,7 +30,8 @@ namespace {
 
 const char kHelpText[] =
     R"help(usage: qorvelle-host [--server-dir DIR] [--plugin FILE] [--trace] [--dir-encoding ansi|utf8]
-                     [--host-log [--host-log-size BYTES] [--host-log-start TIME]] [SCRIPT]
+                     [--host-log [--host-log-size BYTES] [--host-log-start TIME]]
+                     [--rcon-port N --rcon-password-file FILE] [SCRIPT]
        qorvelle-host --version
 
 Plays the AsaApi host and the game around the Qorvelle plugin library, running
@@ -55,6 +57,10 @@ nothing finer, and Windows process ids do not grow).
 folder with non-ASCII letters: "ansi" (default) in the process's ANSI code
 page, as the narrow Windows calls give it, characters it cannot hold as "?";
 "utf8" in UTF-8. On Linux the folder is always the file system's own bytes.
+--rcon-port listens for RCON on 127.0.0.1:N (0: any free port, said on the
+first line, "rcon-port: N") with the password FILE's first line holds, as a
+live server's RCONPort does with its ServerAdminPassword; the script word
+rcon-serve serves one client.
 
 Script: one command a line; blank lines and lines starting with # are skipped.
 TEXT is a JSON string literal: "", "\u0000", "\u00e9", "\ud83d\ude00".
@@ -84,6 +90,9 @@ FAULTS  fault clear            all of the above off again
   rcon [ID] [TEXT]       the RCON command TEXT, request id ID (default 1)
                                                   -> rcon: ID N TEXT
                                                    | rcon: unknown command
+  rcon-serve             wait (up to 30 s) for one client on --rcon-port and
+                         serve it until it closes, each command answered as
+                         rcon answers it    -> rcon-port: a line a step
 
 The server's life, as the host runs it, on the folders of DIR/ArkApi/Plugins:
   install-plugin [TEXT]  copy FILE into the plugin's folder as TEXT (default
@@ -209,6 +218,8 @@ struct Options {
   std::string script_file = "-";
   standin::DirEncoding dir_encoding = standin::DirEncoding::Ansi;
   bool trace = false;
+  std::optional<uint16_t> rcon_port;
+  std::string rcon_password_file;
 };
 
 // The options, or the exit status to end with at once (help, version, usage).
@@ -239,6 +250,15 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
       o.host_log_start = time;
     } else if ((arg == "--server-dir" || arg == "--plugin") && i + 1 < args.size()) {
       (arg == "--server-dir" ? o.server_dir : o.plugin_file) = args[++i];
+    } else if (arg == "--rcon-port" && i + 1 < args.size()) {
+      const std::string& n = args[++i];
+      if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoul(n) > 65535) {
+        return Usage("--rcon-port takes a port, 0 to 65535: " + n);
+      }
+      o.rcon_port = static_cast<uint16_t>(std::stoul(n));
+    } else if (arg == "--rcon-password-file" && i + 1 < args.size()) {
+      o.rcon_password_file = args[++i];
     } else if (arg == "--dir-encoding" && i + 1 < args.size()) {
       const std::string& value = args[++i];
       if (value != "ansi" && value != "utf8") {
@@ -263,6 +283,9 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, Options&
                                         : Utf8(std::filesystem::absolute(PathFromUtf8(o.plugin_file), error));
   if (std::error_code dir_error; !std::filesystem::is_directory(PathFromUtf8(o.server_dir), dir_error)) {
     return Usage("the server folder " + o.server_dir + " is not an existing folder");
+  }
+  if (o.rcon_port.has_value() != !o.rcon_password_file.empty()) {
+    return Usage("--rcon-port and --rcon-password-file go together");
   }
   return std::nullopt;
 }
@@ -342,6 +365,25 @@ int main(int argc, char** argv) {
   // The host knows a module by its file's name.
   standin::SetCallingModule(Utf8(PathFromUtf8(o.plugin_file).stem()));
   SimulatedHost host(o.server_dir, o.plugin_file);
+  if (o.rcon_port) {
+    std::ifstream file(PathFromUtf8(o.rcon_password_file), std::ios::binary);
+    std::string password;
+    if (!file || !std::getline(file, password)) {
+      return Usage("cannot read a password from " + o.rcon_password_file);
+    }
+    if (!password.empty() && password.back() == '\r') {
+      password.pop_back();
+    }
+    std::string problem;
+    std::unique_ptr<TcpListener> listener = TcpListener::OnLoopback(*o.rcon_port, problem);
+    if (!listener) {
+      std::cerr << "qorvelle-host: " << problem << "\n";
+      return 2;
+    }
+    auto port = std::make_unique<RconPort>(std::move(listener), password);
+    std::cout << "rcon-port: " << port->Port() << std::endl;
+    host.ListenForRcon(std::move(port));
+  }
   if (host_log) {
     host.OnStart([host_log] { host_log->HostLine(hostkit::LoadedPluginLine("Qorvelle", "1", "No description")); });
   }

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "host_text.h"
 #include "output.h"
 #include "standin.h"
 #include "utf8_path.h"
@@ -39,6 +40,8 @@ void SimulatedHost::Run(const std::vector<Word>& words) {
     Console(words);
   } else if (command == "rcon") {
     Rcon(words);
+  } else if (command == "rcon-serve") {
+    RconServe(words);
   } else if (command == "fault") {
     FaultCommand(words);
   } else if (command == "install-plugin") {
@@ -291,18 +294,41 @@ void SimulatedHost::Rcon(const std::vector<Word>& words) {
       id = ParseRequestId(words[i].text);
     }
   }
+  const std::vector<RconAnswer> answers = RconAnswers(line, id);
+  if (answers.empty()) {
+    WriteLine("rcon: unknown command");
+  }
+  for (const RconAnswer& answer : answers) {
+    WriteLine(fmt::format("rcon: {} {} {}", answer.request_id, answer.n, answer.text));
+  }
+}
+
+std::vector<RconAnswer> SimulatedHost::RconAnswers(const std::u16string& line, int32_t request_id) {
   if (const std::string reply = HostCommand(line); !reply.empty()) {
-    WriteLine(fmt::format("rcon: {} 0 {}", id, reply));
-    return;
+    return {{request_id, 0, reply}};
   }
   RCONClientConnection connection{1};
   const std::size_t before = standin::RconReplies().size();
-  if (!standin::DispatchRconCommand(line, &connection, id)) {
-    WriteLine("rcon: unknown command");
-    return;
+  if (!standin::DispatchRconCommand(line, &connection, request_id)) {
+    return {};
   }
+  std::vector<RconAnswer> answers;
   const std::vector<standin::RconReply> replies = standin::RconReplies();
   for (std::size_t i = before; i < replies.size(); ++i) {
-    WriteLine(fmt::format("rcon: {} {} {}", replies[i].request_id, replies[i].n, standin::ToUtf8(replies[i].text)));
+    answers.push_back({replies[i].request_id, replies[i].n, standin::ToUtf8(replies[i].text)});
+  }
+  return answers;
+}
+
+void SimulatedHost::RconServe(const std::vector<Word>& words) {
+  ExpectArguments(words, 0);
+  if (!rcon_port_) {
+    throw ScriptError{"rcon-serve: no RCON port: give qorvelle-host --rcon-port N --rcon-password-file FILE"};
+  }
+  const bool served = rcon_port_->ServeOneClient(
+      30, [this](const std::string& line, int32_t id) { return RconAnswers(hostkit::FromUtf8(line), id); },
+      [](const std::string& said) { WriteLine(said); });
+  if (!served) {
+    throw ScriptError{"rcon-serve: no client came within 30 seconds"};
   }
 }

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "plugin_loader.h"
 #include "plugin_manager.h"
+#include "rcon_port.h"
 #include "script_words.h"
 
 // One run of a script: each line a command, against the plugin library it loaded.
@@ -23,6 +25,9 @@ class SimulatedHost {
         manager_(PluginFolder().parent_path(), settings_) {}
 
   void Run(const std::vector<Word>& words);
+
+  // The RCON port the script word rcon-serve serves a client on.
+  void ListenForRcon(std::unique_ptr<RconPort> port) { rcon_port_ = std::move(port); }
 
   // Called after each start that returned, as the host then logs the plugin as loaded.
   void OnStart(std::function<void()> started) { started_ = std::move(started); }
@@ -54,6 +59,9 @@ class SimulatedHost {
   static void FaultCommand(const std::vector<Word>& words);
   void Console(const std::vector<Word>& words);
   void Rcon(const std::vector<Word>& words);
+  // A command line over RCON as the server answers it: the host's own commands first, then the plugin's.
+  std::vector<RconAnswer> RconAnswers(const std::u16string& line, int32_t request_id);
+  void RconServe(const std::vector<Word>& words);
 
   std::string server_dir_;
   std::string plugin_file_;
@@ -63,4 +71,5 @@ class SimulatedHost {
   bool failed_ = false;
   bool exited_ = false;
   bool server_started_ = false;
+  std::unique_ptr<RconPort> rcon_port_;
 };
