@@ -1,6 +1,7 @@
 // --reload over a real loopback connection to a server of the test's own: the file checked first, nothing sent when
 // it would fail to load, the server's answer told as it is, and the password in no output.
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -101,7 +102,11 @@ class ReloadModeTest : public PluginTest {
              bool strict = false) {
     Options o;
     o.config_file = GenericUtf8(ServerDir() / "config.json");
-    WriteFile(file);
+    if (file.empty()) {
+      std::filesystem::remove(ServerDir() / "config.json");
+    } else {
+      WriteFile(file);
+    }
     o.reload_host = "127.0.0.1";
     o.reload_port = port;
     o.as_json = json;
@@ -149,6 +154,9 @@ TEST_F(ReloadModeTest, TheServersAnswerToldAsItIs) {
        "(reloaded into a running server it empties every list, and every item is made grindable)\n"},
       {"--strict and a finding: nothing sent", noted, "Config Reloaded.", kPassword, true, 2, false,
        "  not sent: --strict, and the check has findings\n"},
+      {"no file there: nothing sent", "", "Config Reloaded.", kPassword, false, 2, false,
+       "  not sent: there is no file to read there, and a reload would have taken the defaults: every list on the "
+       "server empty, and every item it judges made grindable\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "check_mode.h"
+#include "config_load.h"
 #include "failed_load.h"
 #include "settings/reload_commands.h"
 #include "tcp_connection.h"
@@ -49,9 +50,19 @@ struct Said {
 Said Refused(const std::string& why) { return {false, "refused", "", "not sent: " + why, 2}; }
 
 Said Run(const Options& o, int check_status, const std::string& password, const RconConnect& connect) {
-  if (check_status == 2) {
+  // The server reads its file again when it reloads; what it would find there is read here once more the same way.
+  const LoadOutcome found = Load(o.server_dir, o.config_file).load.outcome;
+  if (found == LoadOutcome::Missing || found == LoadOutcome::Unreadable) {
+    return Refused(
+        "there is no file to read there, and a reload would have taken the defaults: every list on the "
+        "server empty, and every item it judges made grindable");
+  }
+  if (found == LoadOutcome::Failed) {
     return Refused("this file would fail to load, and a reload would have emptied every list on the server (" +
                    std::string(kFailedOnReload) + ")");
+  }
+  if (check_status == 2) {
+    return Refused("the check found errors");
   }
   if (check_status == 1 && o.strict) {
     return Refused("--strict, and the check has findings");
