@@ -1,7 +1,7 @@
 #include <winsock2.h>
 
-#include <algorithm>
 #include <ws2tcpip.h>
+#include <algorithm>
 
 #include "tcp_connection.h"
 
