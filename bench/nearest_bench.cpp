@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "catalogue.h"
-#include "nearest_names.h"
+#include "judge/catalogue.h"
+#include "judge/nearest_names.h"
 
 namespace {
 

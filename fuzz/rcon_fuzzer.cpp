@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "modes/rcon_session.h"
 #include "rcon_packet.h"
-#include "rcon_session.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The check mode's reading of the PATHs given: each text as the verdicts it stands for, and standard input read line by
 // line, its failures said rather than taken for an empty list.
-#include "check_mode.h"
+#include "modes/check_mode.h"
 
 #include <sstream>
 #include <string>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config_load.h"
-#include "report.h"
+#include "file/config_load.h"
+#include "print/report.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "host_text.h"
 
-#include "catalogue.h"
-#include "findings.h"
-#include "host_form.h"
-#include "load_failure.h"
-#include "nearest_names.h"
+#include "file/load_failure.h"
+#include "findings/findings.h"
+#include "judge/catalogue.h"
+#include "judge/host_form.h"
+#include "judge/nearest_names.h"
+#include "judge/word_pieces.h"
 #include "settings/settings_loader.h"
-#include "word_pieces.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "entry_search.h"
 #include "grinding/grind_rules.h"
-#include "item_index.h"
+#include "judge/entry_search.h"
+#include "judge/item_index.h"
 #include "plugin_fixture.h"
 
 namespace {

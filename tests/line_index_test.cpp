@@ -1,5 +1,5 @@
 // The line of every offset and the text of every line, as an administrator's editor counts them.
-#include "line_index.h"
+#include "file/line_index.h"
 
 #include <string>
 #include <vector>

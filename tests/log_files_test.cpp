@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "log_files.h"
+#include "log/log_files.h"
 #include "utf8_path.h"
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue.h"
-#include "log_line.h"
-#include "log_reader.h"
-#include "text_index.h"
+#include "judge/catalogue.h"
+#include "log/log_line.h"
+#include "log/log_reader.h"
+#include "log/text_index.h"
 #include "utf8_path.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // What each entry catches among the known items: the plugin's verdicts over them, and a text written many times held
 // once, so that a pasted list that repeats a wide entry costs one entry's memory, not one a repeat.
-#include "matches.h"
+#include "judge/matches.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "catalogue_findings.h"
+#include "findings/catalogue_findings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "one_core.h"
-#include "options.h"
+#include "options/options.h"
 #include "program.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "modes/rcon_session.h"
 #include "rcon_packet.h"
-#include "rcon_session.h"
 
 namespace {
 

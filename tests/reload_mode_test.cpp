@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "options.h"
+#include "modes/reload_mode.h"
+#include "options/options.h"
 #include "plugin_fixture.h"
 #include "rcon_packet.h"
-#include "reload_mode.h"
 #include "tcp_connection.h"
 #include "utf8_path.h"
 

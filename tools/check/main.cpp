@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
-#include "check_mode.h"
-#include "config_load.h"
-#include "diff.h"
-#include "find.h"
-#include "help.h"
-#include "host_log.h"
-#include "options.h"
-#include "plugin_folder.h"
+#include "file/config_load.h"
+#include "file/plugin_folder.h"
+#include "judge/catalogue.h"
+#include "log/host_log.h"
+#include "modes/check_mode.h"
+#include "modes/diff.h"
+#include "modes/find.h"
+#include "modes/reload_mode.h"
+#include "options/help.h"
+#include "options/options.h"
 #include "program.h"
-#include "reload_mode.h"
 
 namespace {
 
