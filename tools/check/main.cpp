@@ -11,13 +11,14 @@
 #include "file/config_load.h"
 #include "file/plugin_folder.h"
 #include "judge/catalogue.h"
-#include "log/host_log.h"
 #include "modes/check_mode.h"
 #include "modes/diff.h"
 #include "modes/find.h"
+#include "modes/host_log.h"
 #include "modes/reload_mode.h"
 #include "options/help.h"
 #include "options/options.h"
+#include "print/answer.h"
 #include "program.h"
 
 namespace {
@@ -54,13 +55,14 @@ int Run(int argc, char** argv) {
   }
   const std::vector<std::string> items = KnownItems(o.bundled, o.item_files);
   if (!o.diff.empty()) {
-    return Diff(o.diff[0], o.diff[1], items, o.as_json);
+    return PrintAnswer(DiffFiles(o.diff[0], o.diff[1], items), o.as_json);
   }
   if (!o.logs.empty()) {
-    return ReadHostLogs({o.logs, o.log_items, o.item_files, o.as_json}, Load(o.server_dir, o.config_file), items);
+    return PrintAnswer(ReadHostLogs({o.logs, o.log_items, o.item_files}, Load(o.server_dir, o.config_file), items),
+                       o.as_json);
   }
   if (o.find) {
-    return Find(*o.find, items, o.as_json);
+    return PrintAnswer(FindItems(*o.find, items), o.as_json);
   }
   if (!o.reload_host.empty()) {
     std::string problem;

@@ -1,7 +1,6 @@
 // Both files loaded with the plugin's loader, their entries and their verdicts over the known items compared.
 #include "modes/diff.h"
 
-#include <iostream>
 #include <map>
 #include <optional>
 
@@ -17,12 +16,6 @@
 using nlohmann::json;
 
 namespace {
-
-struct EntryChange {
-  GrindList list;
-  std::size_t index;  // in the file it stands in
-  std::string entry;
-};
 
 // Entries of `from` that `to` lacks, counted: a text twice in `from` and once in `to` is one removal.
 std::vector<EntryChange> Missing(const CatalogueMatches& from, const CatalogueMatches& to) {
@@ -42,46 +35,35 @@ std::vector<EntryChange> Missing(const CatalogueMatches& from, const CatalogueMa
   return missing;
 }
 
-// What the edit changes, before it is shown.
-struct DiffResult {
-  const Loaded& before;
-  const Loaded& after;
-  const CatalogueMatches& old_matches;
-  const CatalogueMatches& new_matches;
-  std::vector<Finding> new_findings;  // of NEW, which is what goes live
-  std::vector<EntryChange> added;
-  std::vector<EntryChange> removed;
-  std::vector<std::size_t> changed;  // known items whose verdict changes (a failing NEW: on a reload)
-  // A failing NEW at a server's start judges no item: every item OLD decided goes to the game's own setting.
-  std::optional<std::size_t> changed_at_start;
-  // How many items go from one verdict to another, by old verdict then new.
-  std::map<std::pair<GrindVerdict, GrindVerdict>, std::size_t> by_kind;
-  int status = 0;
-};
-
-void Fill(DiffResult& d, std::size_t item_count) {
-  if (!d.before.Fails() && !d.after.Fails()) {
-    d.added = Missing(d.new_matches, d.old_matches);
-    d.removed = Missing(d.old_matches, d.new_matches);
+// The entries each side adds or removes, the items whose verdict changes and the status, from both loads.
+void Fill(DiffAnswer& d, const Loaded& before, const Loaded& after, const CatalogueMatches& old_matches,
+          const CatalogueMatches& new_matches) {
+  if (!before.Fails() && !after.Fails()) {
+    d.added = Missing(new_matches, old_matches);
+    d.removed = Missing(old_matches, new_matches);
   }
-  for (std::size_t i = 0; i < item_count; ++i) {
-    const GrindVerdict o = d.old_matches.verdicts[i].verdict;
-    const GrindVerdict n = d.new_matches.verdicts[i].verdict;
-    if (o != n) {
-      d.changed.push_back(i);
-      ++d.by_kind[{o, n}];
+  for (std::size_t i = 0; i < d.known_items; ++i) {
+    const Verdict& o = old_matches.verdicts[i];
+    const Verdict& n = new_matches.verdicts[i];
+    if (o.verdict != n.verdict) {
+      d.changed.emplace_back(o, n);
+      ++d.by_kind[{o.verdict, n.verdict}];
     }
   }
-  if (d.after.Fails() && !d.before.Fails()) {
+  if (after.Fails() && !before.Fails()) {
     d.changed_at_start = 0;
-    for (std::size_t i = 0; i < item_count; ++i) {
-      *d.changed_at_start += d.old_matches.verdicts[i].verdict != AtServerStart(d.new_matches.verdicts[i]) ? 1U : 0U;
+    for (std::size_t i = 0; i < d.known_items; ++i) {
+      *d.changed_at_start += old_matches.verdicts[i].verdict != AtServerStart(new_matches.verdicts[i]) ? 1U : 0U;
     }
   }
-  const bool failed = d.before.Fails() || d.after.Fails();
-  const bool differs = !d.changed.empty() || !d.added.empty() || !d.removed.empty() ||
-                       d.before.load.lists.debug != d.after.load.lists.debug;
+  const bool failed = before.Fails() || after.Fails();
+  const bool differs =
+      !d.changed.empty() || !d.added.empty() || !d.removed.empty() || before.load.lists.debug != after.load.lists.debug;
   d.status = failed ? 2 : differs || FindingsCount(d.new_findings, false) ? 1 : 0;
+}
+
+DiffSide SideOf(const Loaded& loaded) {
+  return {loaded.shown, loaded.load.outcome, loaded.load.lists.debug, loaded.Fails() ? loaded.load.failure.text : ""};
 }
 
 json ChangesJson(const std::vector<EntryChange>& changes) {
@@ -103,23 +85,29 @@ std::string FailingWords(bool old_side) {
          kFailedOnReload;
 }
 
-json Side(const Loaded& loaded, bool old_side) {
-  json side = {
-      {"config", loaded.shown}, {"outcome", OutcomeName(loaded.load.outcome)}, {"debug", loaded.load.lists.debug}};
+json Side(const DiffSide& loaded, bool old_side) {
+  json side = {{"config", loaded.shown}, {"outcome", OutcomeName(loaded.outcome)}, {"debug", loaded.debug}};
   if (loaded.Fails()) {
-    side["error"] = loaded.load.failure.text;
+    side["error"] = loaded.failure;
     side["fails_to_load"] = FailingWords(old_side);
   }
   return side;
 }
 
-void PrintJson(const DiffResult& d, const std::vector<std::string>& items) {
+}  // namespace
+
+json JsonOf(const DiffAnswer& d) {
   const bool compared = !d.before.Fails() && !d.after.Fails();
-  json report = {
-      {"old", Side(d.before, true)}, {"new", Side(d.after, false)},   {"entries_compared", compared},
-      {"known_items", items.size()}, {"added", ChangesJson(d.added)}, {"removed", ChangesJson(d.removed)},
-      {"summary", json::array()},    {"changes", json::array()},      {"new_findings", FindingsAsJson(d.new_findings)},
-      {"status", d.status}};
+  json report = {{"old", Side(d.before, true)},
+                 {"new", Side(d.after, false)},
+                 {"entries_compared", compared},
+                 {"known_items", d.known_items},
+                 {"added", ChangesJson(d.added)},
+                 {"removed", ChangesJson(d.removed)},
+                 {"summary", json::array()},
+                 {"changes", json::array()},
+                 {"new_findings", FindingsAsJson(d.new_findings)},
+                 {"status", d.status}};
   if (d.changed_at_start) {
     report["changed_at_start"] = *d.changed_at_start;
   }
@@ -130,31 +118,33 @@ void PrintJson(const DiffResult& d, const std::vector<std::string>& items) {
                                  {"new_words", VerdictWords(kind.second)},
                                  {"count", count}});
   }
-  for (const std::size_t i : d.changed) {
-    report["changes"].push_back({{"path", items[i]},
-                                 {"old", VerdictJson(d.old_matches.verdicts[i])},
-                                 {"new", VerdictJson(d.new_matches.verdicts[i])}});
+  for (const auto& [o, n] : d.changed) {
+    report["changes"].push_back({{"path", o.path}, {"old", VerdictJson(o)}, {"new", VerdictJson(n)}});
   }
-  std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+  return report;
 }
 
-std::string FailingSide(const Loaded& loaded, bool old_side) {
-  return std::string(old_side ? "OLD" : "NEW") + " fails to load (" + loaded.load.failure.text +
-         "): " + FailingWords(old_side) + "\n";
+namespace {
+
+std::string FailingSide(const DiffSide& loaded, bool old_side) {
+  return std::string(old_side ? "OLD" : "NEW") + " fails to load (" + loaded.failure + "): " + FailingWords(old_side) +
+         "\n";
 }
 
-void PrintText(const DiffResult& d, const std::vector<std::string>& items) {
-  std::string out = "old: " + d.before.shown + " (" + OutcomeName(d.before.load.outcome) + ")\nnew: " + d.after.shown +
-                    " (" + OutcomeName(d.after.load.outcome) + ")\n";
+}  // namespace
+
+std::string TextOf(const DiffAnswer& d) {
+  std::string out = "old: " + d.before.shown + " (" + OutcomeName(d.before.outcome) + ")\nnew: " + d.after.shown +
+                    " (" + OutcomeName(d.after.outcome) + ")\n";
   if (d.before.Fails()) {
     out += FailingSide(d.before, true);
   }
   if (d.after.Fails()) {
     out += FailingSide(d.after, false);
   }
-  if (d.before.load.lists.debug != d.after.load.lists.debug) {
-    out += std::string("Debug: ") + (d.before.load.lists.debug ? "true" : "false") + " -> " +
-           (d.after.load.lists.debug ? "true" : "false") + "\n";
+  if (d.before.debug != d.after.debug) {
+    out += std::string("Debug: ") + (d.before.debug ? "true" : "false") + " -> " + (d.after.debug ? "true" : "false") +
+           "\n";
   }
   if (d.before.Fails() || d.after.Fails()) {
     out += std::string(kNotComparedWords) + "\n";
@@ -167,10 +157,10 @@ void PrintText(const DiffResult& d, const std::vector<std::string>& items) {
       }
     }
   }
-  if (items.empty()) {
+  if (d.known_items == 0) {
     out += "no known items (--no-items and no --items): only the entries are compared\n";
   } else {
-    out += "changes: " + std::to_string(d.changed.size()) + " of " + std::to_string(items.size()) + " known items";
+    out += "changes: " + std::to_string(d.changed.size()) + " of " + std::to_string(d.known_items) + " known items";
     if (d.changed_at_start) {
       out += " on a reload of NEW; at a server's start with NEW " + std::to_string(*d.changed_at_start) +
              " (every item OLD prevented or allowed goes to the game's own setting)";
@@ -180,43 +170,34 @@ void PrintText(const DiffResult& d, const std::vector<std::string>& items) {
   for (const auto& [kind, count] : d.by_kind) {
     out += "  " + std::to_string(count) + " " + VerdictWords(kind.first) + " -> " + VerdictWords(kind.second) + "\n";
   }
-  for (const std::size_t i : d.changed) {
-    const Verdict& o = d.old_matches.verdicts[i];
-    const Verdict& n = d.new_matches.verdicts[i];
-    out += "  " + items[i] + "\n    " + VerdictText(o) + " (" + DecidedBy(o) + ") -> " + VerdictText(n) + " (" +
+  for (const auto& [o, n] : d.changed) {
+    out += "  " + o.path + "\n    " + VerdictText(o) + " (" + DecidedBy(o) + ") -> " + VerdictText(n) + " (" +
            DecidedBy(n) + ")\n";
   }
   out += "findings in NEW: " + SeverityCounts(d.new_findings) + "\n";
   for (const Finding& f : d.new_findings) {
     out += "  " + FindingText(f, [](const char*, const std::string& text) { return text; }) + "\n";
   }
-  std::cout << Printable(out);
+  return out;
 }
 
-}  // namespace
-
-int Diff(const std::string& old_file, const std::string& new_file, const std::vector<std::string>& items,
-         bool as_json) {
-  const auto unusable = [as_json](const Loaded& loaded, const char* which) {
+DiffAnswer DiffFiles(const std::string& old_file, const std::string& new_file, const std::vector<std::string>& items) {
+  DiffAnswer d;
+  const auto unusable = [&d](const Loaded& loaded, const char* which) {
     const bool missing = loaded.load.outcome == LoadOutcome::Missing || loaded.load.outcome == LoadOutcome::Unreadable;
     if (missing) {
-      const std::string problem = std::string("--diff ") + which + ": " + AccessProblem(loaded);
-      std::cerr << "qorvelle-check: " << problem << "\n";
-      if (as_json) {
-        // A script reading standard output learns why there is no comparison.
-        std::cout << json({{"error", problem}, {"status", 2}}).dump(2, ' ', false, json::error_handler_t::replace)
-                  << "\n";
-      }
+      d.problem = {"", std::string("--diff ") + which + ": " + AccessProblem(loaded)};
+      d.status = 2;
     }
     return missing;
   };
   const Loaded before = Load("", old_file);
   if (unusable(before, "OLD")) {
-    return 2;
+    return d;
   }
   const Loaded after = Load("", new_file);
   if (unusable(after, "NEW")) {
-    return 2;
+    return d;
   }
   const CatalogueMatches old_matches = MatchCatalogue(before.Judging(), items);
   FileFindings found = FindingsOf(after, items);
@@ -224,12 +205,10 @@ int Diff(const std::string& old_file, const std::string& new_file, const std::ve
     // Without known items the findings match nothing, so NEW's entries are listed here.
     found.catalogue = MatchCatalogue(after.Judging(), items);
   }
-  DiffResult d{before, after, old_matches, found.catalogue, std::move(found.findings), {}, {}, {}, {}, {}, 0};
-  Fill(d, items.size());
-  if (as_json) {
-    PrintJson(d, items);
-  } else {
-    PrintText(d, items);
-  }
-  return d.status;
+  d.before = SideOf(before);
+  d.after = SideOf(after);
+  d.known_items = items.size();
+  d.new_findings = std::move(found.findings);
+  Fill(d, before, after, old_matches, found.catalogue);
+  return d;
 }

@@ -1,9 +1,7 @@
 // The catalogue searched as an entry would search it: each known item's path through EntryMatchesPath.
 #include "modes/find.h"
 
-#include <iostream>
-
-#include <nlohmann/json.hpp>
+#include <utility>
 
 #include "findings/findings.h"
 #include "grinding/grind_rules.h"
@@ -13,7 +11,7 @@
 #include "print/render.h"
 #include "tool_host.h"
 
-int Find(const std::string& text, const std::vector<std::string>& items, bool as_json) {
+FindAnswer FindItems(const std::string& text, const std::vector<std::string>& items) {
   // What the check would make of the text as an entry: a path or spawn command is the item it names, a "_C" where the
   // host cuts it is searched without it.
   std::string searched = text;
@@ -39,27 +37,26 @@ int Find(const std::string& text, const std::vector<std::string>& items, bool as
   const std::vector<std::string> nearest = found.empty() && !items.empty()
                                                ? NearestNames(items).Of(std::string(CountedEntry(searched)))
                                                : std::vector<std::string>{};
-  if (as_json) {
-    std::cout << nlohmann::json({{"find", text},
-                                 {"searched", searched},
-                                 {"note", note},
-                                 {"known_items", items.size()},
-                                 {"count", found.size()},
-                                 {"items", found},
-                                 {"nearest", nearest}})
-                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-              << "\n";
-  } else {
-    std::string out = "find " + Quoted(text) + ": " + std::to_string(found.size()) + " of " +
-                      std::to_string(items.size()) + " known items\n" + (note.empty() ? "" : "  note: " + note + "\n");
-    for (const std::string& item : found) {
-      out += "  " + item + "\n";
-    }
-    for (std::size_t i = 0; i < nearest.size(); ++i) {
-      out += (i == 0 ? "nearest known: " : ", ") + nearest[i];
-    }
-    out += nearest.empty() ? "" : "\n";
-    std::cout << Printable(out);
-  }
-  return found.empty() ? 1 : 0;
+  return {text, searched, note, items.size(), std::move(found), nearest};
 }
+
+nlohmann::json JsonOf(const FindAnswer& a) {
+  return {{"find", a.text},          {"searched", a.searched}, {"note", a.note},      {"known_items", a.known_items},
+          {"count", a.found.size()}, {"items", a.found},       {"nearest", a.nearest}};
+}
+
+std::string TextOf(const FindAnswer& a) {
+  std::string out = "find " + Quoted(a.text) + ": " + std::to_string(a.found.size()) + " of " +
+                    std::to_string(a.known_items) + " known items\n" +
+                    (a.note.empty() ? "" : "  note: " + a.note + "\n");
+  for (const std::string& item : a.found) {
+    out += "  " + item + "\n";
+  }
+  for (std::size_t i = 0; i < a.nearest.size(); ++i) {
+    out += (i == 0 ? "nearest known: " : ", ") + a.nearest[i];
+  }
+  out += a.nearest.empty() ? "" : "\n";
+  return out;
+}
+
+int StatusOf(const FindAnswer& a) { return a.found.empty() ? 1 : 0; }

@@ -26,6 +26,10 @@ std::string FindingWhere(const Finding& f) {
   return where;
 }
 
+std::string JsonText(const nlohmann::json& value) {
+  return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string Printable(const std::string& text) {
   std::string out;
   auto from = text.begin();

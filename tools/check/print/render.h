@@ -29,5 +29,7 @@ std::string FindingWhere(const Finding& f);
 // One finding's line: its severity (through `paint`), where it is, what it says.
 std::string FindingText(const Finding& f, const std::function<std::string(const char*, const std::string&)>& paint);
 
+// The JSON as every output writes it: indented by two, a byte that is not UTF-8 replaced rather than thrown on.
+std::string JsonText(const nlohmann::json& value);
 // Text as valid UTF-8: each byte that is not shown as \xHH.
 std::string Printable(const std::string& text);

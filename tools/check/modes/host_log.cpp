@@ -1,5 +1,5 @@
 // The host's log read back (log_reader.h), each decision held against the checked file with the plugin's rules.
-#include "log/host_log.h"
+#include "modes/host_log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,9 +104,13 @@ std::optional<std::string> ReadByThisRun(const LogRequest& request, const Loaded
 
 }  // namespace
 
-int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vector<std::string>& items) {
-  LogReader log;
-  std::vector<std::string> recent_only;  // the folders whose starts all began within a day of their newest
+LogAnswer ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vector<std::string>& items) {
+  LogAnswer answer;
+  answer.config = loaded.shown;
+  answer.outcome = loaded.load.outcome;
+  answer.items_out = request.items_out;
+  LogReader& log = answer.log;
+  std::vector<std::string>& recent_only = answer.recent_only;
   log.threads = WorkerThreads();
   try {
     for (const std::string& file : request.files) {
@@ -152,111 +156,115 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
     }
     log.End();
   } catch (const std::exception& error) {
-    std::cerr << "qorvelle-check: --log: " << error.what() << "\n";
-    if (request.as_json) {
-      std::cout << json({{"error", error.what()}, {"status", 2}}).dump(2) << "\n";
-    }
-    return 2;
+    answer.problem = {"--log: ", error.what()};
+    answer.status = 2;
+    return answer;
   }
 
   const Judged judged = loaded.Judging();
   const std::set<std::string> known(items.begin(), items.end());
-  std::vector<const Decision*> disagree;
-  std::vector<const Decision*> narrowed;
-  std::set<std::string> unknown;
-  for (const Decision& d : log.decisions) {
+  for (std::size_t i = 0; i < log.decisions.size(); ++i) {
+    const Decision& d = log.decisions[i];
     if (MayBeNarrowed(d.path)) {
-      narrowed.push_back(&d);
+      answer.narrowed.push_back(i);
       continue;
     }
     if (known.count(d.path) == 0) {
-      unknown.insert(d.path);
+      answer.unknown.insert(d.path);
     }
-    if (Judge(judged, d.path).verdict != RuleInfo(d.rule).verdict) {
-      disagree.push_back(&d);
+    if (Verdict now = Judge(judged, d.path); now.verdict != RuleInfo(d.rule).verdict) {
+      answer.disagree.emplace_back(i, std::move(now));
     }
   }
   if (!request.items_out.empty()) {
     if (const std::optional<std::string> read = ReadByThisRun(request, loaded, log)) {
-      std::cerr << "qorvelle-check: --log-items: " << request.items_out
-                << (*read == request.items_out ? std::string(" is") : " is the same file as " + *read + ", which is")
-                << " read by this run: nothing written\n";
-      return 2;
+      answer.problem = {
+          "--log-items: ",
+          request.items_out +
+              (*read == request.items_out ? std::string(" is") : " is the same file as " + *read + ", which is") +
+              " read by this run: nothing written"};
+      answer.status = 2;
+      return answer;
     }
     std::string text;
-    for (const std::string& path : unknown) {
+    for (const std::string& path : answer.unknown) {
       text += path + "\n";
     }
     if (const std::string why = ReplaceFileInOneStep(PathFromUtf8(request.items_out), text); !why.empty()) {
-      std::cerr << "qorvelle-check: --log-items: cannot write " << request.items_out << ": " << why << "\n";
-      return 2;
+      answer.problem = {"--log-items: ", "cannot write " + request.items_out + ": " + why};
+      answer.status = 2;
+      return answer;
     }
   }
-  const int status = disagree.empty() ? 0 : 1;
+  answer.status = answer.disagree.empty() ? 0 : 1;
+  return answer;
+}
 
-  if (request.as_json) {
-    json out = {{"config", loaded.shown},
-                {"logs", log.read},
-                {"lines", log.lines},
-                {"plugin_lines", log.plugin_lines},
-                {"odd_lines", log.odd},
-                {"odd_shown", log.odd_shown},
-                {"backwards", log.backwards},
-                {"first_backwards", log.first_backwards.empty() ? json(nullptr) : json(log.first_backwards)},
-                {"backwards_words", BackwardsWords(log)},
-                {"loads", json::array()},
-                {"decisions", json::array()},
-                {"disagreements", json::array()},
-                {"narrowed", json::array()},
-                {"unknown_items", unknown},
-                {"status", status},
-                {"recent_only", recent_only},
-                {"recent_only_words", kRecentOnlyWords}};
-    for (const LoadSeen& l : log.loads) {
-      out["loads"].push_back({{"log", l.file},
-                              {"time", l.stamp},
-                              {"at_start", l.at_start},
-                              {"how", LoadHowName(l.how)},
-                              {"detour", l.detour},
-                              {"tracked", l.tracked},
-                              {"unloaded", l.unloaded.empty() ? json(nullptr) : json(l.unloaded)},
-                              {"ended", l.ended.empty() ? json(nullptr) : json(l.ended)},
-                              {"state_words", LoadStateWords(l)},
-                              {"outcome", OutcomeName(l.outcome)},
-                              {"line", l.line}});
-    }
-    const auto decision = [&](const Decision& d) {
-      return json{{"path", d.path},
-                  {"time", d.first_stamp},
-                  {"count", d.count},
-                  {"load", d.load == kNoLoad ? json(nullptr) : json(d.load)},
-                  {"loads", d.loads},
-                  {"last_load", d.last_load == kNoLoad ? json(nullptr) : json(d.last_load)},
-                  {"server", VerdictName(RuleInfo(d.rule).verdict)},
-                  {"server_words", VerdictWords(RuleInfo(d.rule).verdict)},
-                  {"reason", RuleInfo(d.rule).reason}};
-    };
-    for (const Decision& d : log.decisions) {
-      out["decisions"].push_back(decision(d));
-    }
-    for (const Decision* d : disagree) {
-      json item = decision(*d);
-      item["file"] = VerdictJson(Judge(judged, d->path));
-      item["why"] = Why(log, d->load);
-      out["disagreements"].push_back(item);
-    }
-    for (const Decision* d : narrowed) {
-      out["narrowed"].push_back(decision(*d));
-    }
-    std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-    return status;
+json JsonOf(const LogAnswer& answer) {
+  const LogReader& log = answer.log;
+  json out = {{"config", answer.config},
+              {"logs", log.read},
+              {"lines", log.lines},
+              {"plugin_lines", log.plugin_lines},
+              {"odd_lines", log.odd},
+              {"odd_shown", log.odd_shown},
+              {"backwards", log.backwards},
+              {"first_backwards", log.first_backwards.empty() ? json(nullptr) : json(log.first_backwards)},
+              {"backwards_words", BackwardsWords(log)},
+              {"loads", json::array()},
+              {"decisions", json::array()},
+              {"disagreements", json::array()},
+              {"narrowed", json::array()},
+              {"unknown_items", answer.unknown},
+              {"status", answer.status},
+              {"recent_only", answer.recent_only},
+              {"recent_only_words", kRecentOnlyWords}};
+  for (const LoadSeen& l : log.loads) {
+    out["loads"].push_back({{"log", l.file},
+                            {"time", l.stamp},
+                            {"at_start", l.at_start},
+                            {"how", LoadHowName(l.how)},
+                            {"detour", l.detour},
+                            {"tracked", l.tracked},
+                            {"unloaded", l.unloaded.empty() ? json(nullptr) : json(l.unloaded)},
+                            {"ended", l.ended.empty() ? json(nullptr) : json(l.ended)},
+                            {"state_words", LoadStateWords(l)},
+                            {"outcome", OutcomeName(l.outcome)},
+                            {"line", l.line}});
   }
+  const auto decision = [&](const Decision& d) {
+    return json{{"path", d.path},
+                {"time", d.first_stamp},
+                {"count", d.count},
+                {"load", d.load == kNoLoad ? json(nullptr) : json(d.load)},
+                {"loads", d.loads},
+                {"last_load", d.last_load == kNoLoad ? json(nullptr) : json(d.last_load)},
+                {"server", VerdictName(RuleInfo(d.rule).verdict)},
+                {"server_words", VerdictWords(RuleInfo(d.rule).verdict)},
+                {"reason", RuleInfo(d.rule).reason}};
+  };
+  for (const Decision& d : log.decisions) {
+    out["decisions"].push_back(decision(d));
+  }
+  for (const auto& [i, now] : answer.disagree) {
+    json item = decision(log.decisions[i]);
+    item["file"] = VerdictJson(now);
+    item["why"] = Why(log, log.decisions[i].load);
+    out["disagreements"].push_back(item);
+  }
+  for (const std::size_t i : answer.narrowed) {
+    out["narrowed"].push_back(decision(log.decisions[i]));
+  }
+  return out;
+}
 
-  std::string out = "config: " + loaded.shown + " (" + OutcomeName(loaded.load.outcome) + ")\n";
+std::string TextOf(const LogAnswer& answer) {
+  const LogReader& log = answer.log;
+  std::string out = "config: " + answer.config + " (" + OutcomeName(answer.outcome) + ")\n";
   for (const std::string& file : log.read) {
     out += "log: " + file + "\n";
   }
-  for (const std::string& folder : recent_only) {
+  for (const std::string& folder : answer.recent_only) {
     out += "logs: " + folder + ": " + kRecentOnlyWords + "\n";
   }
   out += "lines: " + std::to_string(log.lines) + ", the plugin's " + std::to_string(log.plugin_lines) +
@@ -274,13 +282,13 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
   }
   out += "decisions: " + std::to_string(log.decisions.size()) +
          " (a path and its rule, counted once however many loads decided it)\n";
-  out += "disagreements with this file: " + std::to_string(disagree.size()) + "\n";
+  out += "disagreements with this file: " + std::to_string(answer.disagree.size()) + "\n";
   std::set<std::string> starts;
   for (const std::string& file : log.read) {
     starts.insert(LogStartOf(file));
   }
-  for (const Decision* d : disagree) {
-    const Verdict now = Judge(judged, d->path);
+  for (const auto& [i, now] : answer.disagree) {
+    const Decision* d = &log.decisions[i];
     std::string under = d->load == kNoLoad ? std::string("before any load its log shows")
                                            : "under the file loaded at " + log.loads[d->load].stamp;
     // Logs of several server starts: which one decided.
@@ -294,17 +302,16 @@ int ReadHostLogs(const LogRequest& request, const Loaded& loaded, const std::vec
            " (" + RuleInfo(d->rule).reason + "), " + under + "\n    this file: " + VerdictText(now) + " (" +
            DecidedBy(now) + ")\n    why: " + Why(log, d->load) + "\n";
   }
-  if (!narrowed.empty()) {
-    out += "not held against the file: " + std::to_string(narrowed.size()) +
+  if (!answer.narrowed.empty()) {
+    out += "not held against the file: " + std::to_string(answer.narrowed.size()) +
            " paths the log narrowed (a unit of 128 or more is written \"?\")\n";
-    for (const Decision* d : narrowed) {
-      out += "  " + d->first_stamp + " " + d->path + "\n";
+    for (const std::size_t i : answer.narrowed) {
+      out += "  " + log.decisions[i].first_stamp + " " + log.decisions[i].path + "\n";
     }
   }
-  out += "paths the catalogue lacks: " + std::to_string(unknown.size()) +
-         (request.items_out.empty() ? std::string(" (--log-items FILE writes them)")
-                                    : " (written to " + request.items_out + ")") +
+  out += "paths the catalogue lacks: " + std::to_string(answer.unknown.size()) +
+         (answer.items_out.empty() ? std::string(" (--log-items FILE writes them)")
+                                   : " (written to " + answer.items_out + ")") +
          "\n";
-  std::cout << Printable(out);
-  return status;
+  return out;
 }
