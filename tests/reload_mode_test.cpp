@@ -189,6 +189,22 @@ TEST_F(ReloadModeTest, OneJsonDocumentAndNoPasswordInIt) {
   EXPECT_EQ(run.out.find(kPassword), std::string::npos);
 }
 
+// A server's answer is whatever bytes it sends: one not UTF-8 is shown replaced, never the end of the document.
+TEST_F(ReloadModeTest, AnAnswerNotInUtf8) {
+  for (const bool as_json : {false, true}) {
+    SCOPED_TRACE(as_json ? "json" : "text");
+    FakeServer server("Config \xff Reloaded.");
+    const Run run = Reload(R"({"Blacklist": ["Stone"]})", server.Port(), kPassword, as_json);
+    server.Stop();
+    EXPECT_EQ(run.status, 2);
+    if (as_json) {
+      EXPECT_EQ(nlohmann::json::parse(run.out)["reload"]["answer"], "Config \xef\xbf\xbd Reloaded.");
+    } else {
+      EXPECT_NE(run.out.find("  server: Config \\xFF Reloaded.\n"), std::string::npos) << run.out;
+    }
+  }
+}
+
 TEST_F(ReloadModeTest, NoServerThere) {
   std::string problem;
   uint16_t port = 0;

@@ -13,6 +13,7 @@
 
 #include "file_replace.h"
 #include "modes/fix.h"
+#include "print/render.h"
 #include "program.h"
 #include "utf8_path.h"
 
@@ -121,7 +122,7 @@ int PrintFixed(const Loaded& loaded, const std::vector<Finding>& findings, bool 
                                 {"catches", c.catches}});
     }
     out["unplaced"] = unplaced;
-    std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    std::cout << JsonText(out) << "\n";
   } else {
     std::cout.flush();
     StdoutAsBytes();

@@ -10,6 +10,7 @@
 #include "file/config_load.h"
 #include "modes/check_mode.h"
 #include "print/failed_load.h"
+#include "print/render.h"
 #include "settings/reload_commands.h"
 #include "tcp_connection.h"
 #include "utf8_path.h"
@@ -136,7 +137,7 @@ int ReloadServer(const Options& o, const std::vector<std::string>& items, const 
     const Said said = Run(o, check_status, password, connect);
     std::cout << "\nreload: " << target << "\n";
     if (!said.answer.empty() || said.outcome == "not-reloaded") {
-      std::cout << "  server: " << said.answer << "\n";
+      std::cout << "  server: " << Printable(said.answer) << "\n";
     }
     std::cout << "  " << said.meaning << "\n";
     return said.status;
@@ -157,6 +158,6 @@ int ReloadServer(const Options& o, const std::vector<std::string>& items, const 
   out["check"] = ordered_json::parse(check.str());
   out["reload"] = {{"target", target},      {"sent", said.sent},       {"outcome", said.outcome},
                    {"answer", said.answer}, {"meaning", said.meaning}, {"status", said.status}};
-  std::cout << out.dump(2) << "\n";
+  std::cout << out.dump(2, ' ', false, ordered_json::error_handler_t::replace) << "\n";
   return said.status;
 }

@@ -66,7 +66,7 @@ void ReportPrinter::Head() {
     // The status comes last, after the verdicts: standard input may fail under them, and the status with it.
     json fields = HeadJson();
     fields.erase("status");
-    std::string head = fields.dump(2, ' ', false, json::error_handler_t::replace);
+    std::string head = JsonText(fields);
     head.erase(head.size() - 2);  // the closing "\n}": the verdicts follow
     std::cout << head << ",\n  \"verdicts\": [";
   } else {
@@ -178,8 +178,7 @@ json ReportPrinter::VerdictGroupsJson() const {
 
 void ReportPrinter::Item(const Verdict& v) {
   if (json_) {
-    std::cout << (items_printed_ == 0 ? "\n" : ",\n")
-              << Indented(VerdictJson(v).dump(2, ' ', false, json::error_handler_t::replace), "    ");
+    std::cout << (items_printed_ == 0 ? "\n" : ",\n") << Indented(JsonText(VerdictJson(v)), "    ");
   } else {
     std::ostringstream out;
     out << "item " << v.path << "\n";
