@@ -120,9 +120,12 @@ TEST(PrintAnswerTest, TextJsonOrTheProblem) {
     std::ostringstream err;
     EXPECT_EQ(PrintAnswer(problem, as_json, out, err), 2);
     EXPECT_EQ(err.str(), "qorvelle-check: --diff OLD: there is no file at " + absent + "\n");
-    EXPECT_EQ(
-        out.str(),
-        as_json ? "{\n  \"error\": \"--diff OLD: there is no file at " + absent + "\",\n  \"status\": 2\n}\n" : "");
+    if (as_json) {
+      EXPECT_EQ(nlohmann::json::parse(out.str()),
+                nlohmann::json({{"error", "--diff OLD: there is no file at " + absent}, {"status", 2}}));
+    } else {
+      EXPECT_EQ(out.str(), "");
+    }
   }
   const std::string file = Written("one.json", R"({"Blacklist": ["Stone"]})");
   const DiffAnswer same = DiffFiles(file, file, kItems);
