@@ -140,15 +140,13 @@ void VerifyFixes(const CatalogueMatches& catalogue, const std::vector<std::strin
   }
 }
 
-void ShadowedEntries(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
-                     std::vector<Finding>& findings) {
-  const auto flagged = [&](const EntryMatches& entry) {
-    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
-      return f.kind == "blacklisted-first" && f.key == GrindListKey(entry.list) && f.index == entry.index;
-    });
-  };
+void ShadowedEntries(const CatalogueMatches& catalogue, const BlacklistedFirst& blacklisted_first,
+                     const std::vector<std::string>& items, std::vector<Finding>& findings) {
+  std::map<GrindList, std::size_t> in_list;  // the entry's place in its list: the catalogue's entries are in order
   for (const EntryMatches& entry : catalogue.entries) {
-    if (entry.list == GrindList::Blacklist || entry.items.empty() || flagged(entry)) {
+    const std::size_t place = in_list[entry.list]++;
+    // An entry with a Blacklist entry inside has a finding of its own (blacklisted-first) that says more.
+    if (entry.list == GrindList::Blacklist || entry.items.empty() || blacklisted_first.Of(entry.list, place)) {
       continue;
     }
     const bool all_prevented = std::all_of(entry.items.begin(), entry.items.end(), [&](std::size_t k) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "findings/findings.h"
+#include "judge/blacklisted_first.h"
 #include "judge/matches.h"
 
 // A Blacklist or Whitelist entry that catches more known items than this is a finding.
@@ -19,8 +20,8 @@ void CatalogueFindings(const CatalogueMatches& catalogue, const std::vector<std:
 
 // A Whitelist or IgnoreList entry every one of whose known items the
 // Blacklist catches first: it never takes effect on them.
-void ShadowedEntries(const CatalogueMatches& catalogue, const std::vector<std::string>& items,
-                     std::vector<Finding>& findings);
+void ShadowedEntries(const CatalogueMatches& catalogue, const BlacklistedFirst& blacklisted_first,
+                     const std::vector<std::string>& items, std::vector<Finding>& findings);
 
 // A proposed replacement may catch at most this many known items.
 constexpr std::size_t kMostFixItems = 5;

@@ -2,6 +2,7 @@
 #include "findings/file_findings.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "findings/catalogue_findings.h"
 #include "findings/finding_lines.h"
@@ -10,6 +11,7 @@
 FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& items) {
   FileFindings report;
   const SettingsLoad& load = loaded.load;
+  std::optional<BlacklistedFirst> blacklisted_first;  // of the lists the document holds, once it is read
   if (load.outcome == LoadOutcome::Missing || load.outcome == LoadOutcome::Unreadable) {
     // The plugin's own line for it, as LogSettingsLoad wrote it.
     const std::string line = loaded.lines.empty() ? std::string() : loaded.lines.front().message;
@@ -36,13 +38,19 @@ FileFindings FindingsOf(const Loaded& loaded, const std::vector<std::string>& it
                                    "blanks follow the value for more than 16 MiB: the plugin never reads past the "
                                    "value, and this check stopped there too"});
       }
-      EntryFindings(load.document, report.findings);
+      // The lists as the document holds them, whether or not the load went on to take them.
+      GrindSettings lists;
+      FilePositions positions;
+      ReadLists(load.document, lists, &positions);
+      blacklisted_first.emplace(lists);
+      EntryFindings(load.document, lists, positions, *blacklisted_first, report.findings);
     }
   }
   if (!items.empty()) {
     report.catalogue = MatchCatalogue(loaded.Judging(), items);
     CatalogueFindings(report.catalogue, items, report.findings);
-    ShadowedEntries(report.catalogue, items, report.findings);
+    ShadowedEntries(report.catalogue, blacklisted_first ? *blacklisted_first : BlacklistedFirst(GrindSettings{}), items,
+                    report.findings);
   }
   VerifyFixes(report.catalogue, items, report.findings);
   if (load.document_whole) {

@@ -10,6 +10,7 @@
 #include "grinding/grind_rules.h"
 #include "host_strings.h"
 #include "host_text.h"
+#include "judge/blacklisted_first.h"
 #include "judge/catalogue.h"
 #include "judge/entry_search.h"
 #include "judge/fold.h"
@@ -332,15 +333,6 @@ void CheckPathForm(const EntryAt& e, std::vector<Finding>& findings) {
   }
 }
 
-// The entry as the host widens it: one code unit a byte, up to its first NUL.
-std::u16string Widened(const std::string& entry) {
-  std::u16string units;
-  for (const char byte : CountedEntry(entry)) {
-    units.push_back(hostkit::WidenedUnit(byte));
-  }
-  return units;
-}
-
 // An entry that holds another entry of its own list as a part matches only
 // paths that the other one matches too: exact for any path, known or not.
 void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positions, std::vector<Finding>& findings) {
@@ -360,7 +352,7 @@ void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positi
         if (counted.empty()) {
           continue;
         }
-        const std::u16string units = Widened(entries[i]);
+        const std::u16string units = WidenedEntry(entries[i]);
         for (const std::size_t j : search.EntriesIn(units)) {
           const std::string_view part = CountedEntry(entries[j]);
           if (!EntryMatchesPath(entries[j], ToolHostString(units))) {
@@ -404,17 +396,10 @@ const char* WhatAShadowedEntryDoes(GrindList list) {
 }
 
 // Findings about the entries, from the arrays they came from.
-void EntryFindings(const json& document, std::vector<Finding>& findings) {
+void EntryFindings(const json& document, const GrindSettings& lists, const FilePositions& positions,
+                   const BlacklistedFirst& blacklisted_first, std::vector<Finding>& findings) {
   if (!document.is_object()) {
     return;
-  }
-  GrindSettings lists;
-  FilePositions positions;
-  ReadLists(document, lists, &positions);
-  // Only the other lists are searched for Blacklist entries: a file of Blacklist entries alone builds nothing.
-  std::optional<EntrySearch> blacklist;
-  if (!lists.whitelist.empty() || !lists.ignore_list.empty()) {
-    blacklist.emplace(lists.blacklist);
   }
   for (const GrindListInfo& list : kGrindLists) {
     if (!document.contains(list.key) || !document.at(list.key).is_array()) {
@@ -422,28 +407,21 @@ void EntryFindings(const json& document, std::vector<Finding>& findings) {
     }
     const json& array = document.at(list.key);
     std::map<std::string, std::size_t> first_seen;
+    std::size_t k = 0;  // the element's place among the list's strings
     for (std::size_t i = 0; i < array.size(); ++i) {
       if (!array[i].is_string()) {
         findings.push_back({"not-string", list.key, i, "is " + KindName(array[i]) + ", not a string: skipped"});
         continue;
       }
       const std::string& entry = array[i].get_ref<const std::string&>();
+      const std::size_t in_list = k++;
       const EntryAt at{
           list.list, list.key, i, entry, std::string(CountedEntry(entry)), first_seen, lists.whitelist.empty()};
       for (const auto check : kEntryChecks) {
         check(at, findings);
       }
-      if (list.list != GrindList::Blacklist && !at.counted.empty()) {
-        // Widened a unit a byte, as the plugin widens entries, and every hit confirmed by the plugin's matcher.
-        const std::u16string units = Widened(at.counted);
-        std::optional<std::size_t> b;
-        for (const std::size_t k : blacklist->EntriesIn(units)) {
-          if (EntryMatchesPath(lists.blacklist[k], ToolHostString(units))) {
-            b = k;
-            break;
-          }
-        }
-        if (b) {
+      if (list.list != GrindList::Blacklist) {
+        if (const std::optional<std::size_t> b = blacklisted_first.Of(list.list, in_list)) {
           findings.push_back({"blacklisted-first", list.key, i,
                               "contains Blacklist[" + std::to_string(positions.Of(GrindList::Blacklist, *b)) + "] " +
                                   Quoted(lists.blacklist[*b]) + ": every item it matches is blacklisted first, so " +

@@ -11,6 +11,8 @@
 
 #include "findings/finding_kinds.h"
 #include "grinding/grind_rules.h"
+#include "judge/blacklisted_first.h"
+#include "judge/verdict.h"
 
 // The severity of a kind of finding, from the one table of kinds; a kind that
 // is not in it is a mistake of the tool's and throws.
@@ -63,8 +65,9 @@ std::vector<Finding> DocumentFindings(const nlohmann::json& document, const std:
 // What a Whitelist or IgnoreList entry does whose every item the Blacklist catches first: the end of a sentence.
 const char* WhatAShadowedEntryDoes(GrindList list);
 
-// About the entries, from the arrays of the document (positions are the file's).
-void EntryFindings(const nlohmann::json& document, std::vector<Finding>& findings);
+// About the entries, from the arrays of the document and the lists read from it (positions are the file's).
+void EntryFindings(const nlohmann::json& document, const GrindSettings& lists, const FilePositions& positions,
+                   const BlacklistedFirst& blacklisted_first, std::vector<Finding>& findings);
 
 // The fewest single-letter edits between two texts, ASCII case ignored.
 std::size_t EditDistance(const std::string& a, const std::string& b);
