@@ -19,7 +19,7 @@ const std::string kMetal =
     "Blueprint'/Game/PrimalEarth/CoreBlueprints/Resources/PrimalItemResource_Metal.PrimalItemResource_Metal'";
 
 std::filesystem::path Folder() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qorvelle-host-log-test";
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "qorvelle-host-log-test";
   std::filesystem::create_directories(folder);
   return folder;
 }

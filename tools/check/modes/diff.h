@@ -49,7 +49,7 @@ struct DiffAnswer {
 
 DiffAnswer DiffFiles(const std::string& old_file, const std::string& new_file, const std::vector<std::string>& items);
 
-std::string TextOf(const DiffAnswer& answer);
-nlohmann::json JsonOf(const DiffAnswer& answer);
+std::string TextOf(const DiffAnswer& d);
+nlohmann::json JsonOf(const DiffAnswer& d);
 inline int StatusOf(const DiffAnswer& answer) { return answer.status; }
 inline Problem ProblemOf(const DiffAnswer& answer) { return answer.problem; }

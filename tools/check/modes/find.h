@@ -20,8 +20,8 @@ struct FindAnswer {
 
 FindAnswer FindItems(const std::string& text, const std::vector<std::string>& items);
 
-std::string TextOf(const FindAnswer& answer);
-nlohmann::json JsonOf(const FindAnswer& answer);
+std::string TextOf(const FindAnswer& a);
+nlohmann::json JsonOf(const FindAnswer& a);
 // 0 when something is found, 1 when nothing is.
 int StatusOf(const FindAnswer& answer);
 inline Problem ProblemOf(const FindAnswer&) { return {}; }
