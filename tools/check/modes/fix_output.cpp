@@ -1,6 +1,7 @@
 // --fix's answer: the fixed file on standard output, in one JSON document, or in place of the file itself.
 #include "modes/fix_output.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,18 @@ namespace {
 void SayFixed(const FixChange& c) {
   std::cerr << "fixed " << c.where << ": " << c.from << " -> " << c.to
             << (c.catches.empty() ? "" : " (" + c.catches + ")") << "\n";
+}
+
+// The file's size and time of writing, or none when they cannot be read.
+std::optional<std::pair<std::uintmax_t, std::filesystem::file_time_type>> StampNow(const std::filesystem::path& file) {
+  std::error_code size_error;
+  std::error_code time_error;
+  const std::uintmax_t size = std::filesystem::file_size(file, size_error);
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, time_error);
+  if (size_error || time_error) {
+    return std::nullopt;
+  }
+  return std::pair{size, time};
 }
 
 // The file's bytes now, or none when it cannot be read whole.
@@ -65,7 +78,10 @@ int WriteFixed(const Loaded& loaded, const std::string& fixed) {
   }
   bool edited_meanwhile = false;
   const auto still = [&]() -> std::string {
-    edited_meanwhile = BytesNow(file) != loaded.load.bytes;
+    // The bytes, then the stamp once more, taken as they were before the bytes: a save while a long file is compared
+    // is seen too, and what is left unlooked at is the moment from the last stamp to the rename.
+    const auto stamp = StampNow(file);
+    edited_meanwhile = !stamp || BytesNow(file) != loaded.load.bytes || StampNow(file) != stamp;
     return edited_meanwhile ? changed + " (" + GenericUtf8(backup) + " holds the text as it was read)" : "";
   };
   if (const std::string why = ReplaceFileInOneStep(file, fixed, {nullptr, still}); !why.empty()) {
