@@ -110,9 +110,11 @@ with tempfile.TemporaryDirectory() as work:
         traced = dict(os.environ, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
                                                                         "detect_leaks=0"])))
         seen = set()
+        backup = pathlib.Path(work) / "config.json.bak"
         for call in ("write", "fchmod", "fsync", "rename"):
             for n in range(1, 1000):
                 config.write_bytes(before)
+                backup.unlink(missing_ok=True)
                 killed = subprocess.run(["strace", "-f", "-o", "/dev/null", f"-etrace={call}",
                                          f"-einject={call}:signal=KILL:when={n}",
                                          check, "--fix", "--write", "--config", str(config)],
@@ -120,6 +122,9 @@ with tempfile.TemporaryDirectory() as work:
                 now = config.read_bytes()
                 seen.add("fixed" if now == fixed else "old" if now == before else "other")
                 expect(f"killed at {call} number {n}: the file whole", now in (before, fixed), f"{len(now)} bytes")
+                # The fixed text only once the old one is safe beside it.
+                expect(f"killed at {call} number {n}: a fixed file has its backup",
+                       now != fixed or (backup.exists() and backup.read_bytes() == before))
                 for leftover in pathlib.Path(work).glob("config.json.*qorvelle-*"):
                     leftover.unlink()
                 if killed not in (-signal.SIGKILL, 128 + signal.SIGKILL):  # strace dies of its tracee's signal
