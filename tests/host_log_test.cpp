@@ -56,6 +56,8 @@ TEST(ReadHostLogsTest, EachDecisionHeldAgainstTheFileNow) {
       {"the same file", R"({"Blacklist": ["Stone"]})", {}, 0},
       {"Metal blacklisted since", R"({"Blacklist": ["Stone", "Metal"]})", {kMetal}, 1},
       {"Stone taken off", R"({"Blacklist": []})", {kStone}, 1},
+      // The same verdict by another rule (the Whitelist's, where the log's was the ignore list's miss) agrees.
+      {"Metal allowed by another rule", R"({"Blacklist": ["Stone"], "Whitelist": ["Metal"]})", {}, 0},
   };
   const std::string log = Written("ArkApi_1_2026-12-19_08-01.log", kLog);
   for (const Case& c : cases) {
