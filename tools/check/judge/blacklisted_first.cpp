@@ -29,8 +29,16 @@ BlacklistedFirst::BlacklistedFirst(const GrindSettings& lists) {
         continue;
       }
       const std::u16string units = WidenedEntry(entries[k]);
+      const FString host_units = ToolHostString(units);
+      // The lowest that occurs, which the search finds without the copies of every text; only where the plugin's
+      // matcher does not confirm it, every one in turn.
+      if (const std::optional<std::size_t> lowest = blacklist.FirstEntryIn(units);
+          lowest && EntryMatchesPath(lists.blacklist[*lowest], host_units)) {
+        inside_.emplace(std::pair{list.list, k}, *lowest);
+        continue;
+      }
       for (const std::size_t b : blacklist.EntriesIn(units)) {
-        if (EntryMatchesPath(lists.blacklist[b], ToolHostString(units))) {
+        if (EntryMatchesPath(lists.blacklist[b], host_units)) {
           inside_.emplace(std::pair{list.list, k}, b);
           break;
         }

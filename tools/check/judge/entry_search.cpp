@@ -70,9 +70,8 @@ EntrySearch::EntrySearch(const std::vector<std::string>& entries) : entries_(ent
   }
 }
 
-bool EntrySearch::SameAt(std::size_t index, const std::u16string& text, std::size_t at) const {
+bool EntrySearch::SameAt(std::size_t index, std::size_t length, const std::u16string& text, std::size_t at) const {
   const std::string& entry = entries_[index];
-  const std::size_t length = CountedLength(entry);
   for (std::size_t i = 0; i < length; ++i) {
     if (FoldedUnit(text[at + i]) != FoldedByte(entry[i])) {
       return false;
@@ -81,7 +80,7 @@ bool EntrySearch::SameAt(std::size_t index, const std::u16string& text, std::siz
   return true;
 }
 
-template <typename Found>
+template <bool kLowestOfEachText, typename Found>
 void EntrySearch::Search(const std::u16string& text, Found&& found) const {
   const auto visit = [&](std::size_t length, uint64_t hash, std::size_t at) {
     if (!MayHold(length, hash)) {
@@ -96,8 +95,14 @@ void EntrySearch::Search(const std::u16string& text, Found&& found) const {
     }
     for (auto it = keys_.begin() + static_cast<std::ptrdiff_t>(starts_[slot]);
          it != keys_.end() && it->length == length && it->hash == hash; ++it) {
-      if (SameAt(it->index, text, at) && found(it->index)) {
-        return true;
+      if (SameAt(it->index, length, text, at)) {
+        if (found(it->index)) {
+          return true;
+        }
+        // A run holds one length and hash, its keys by index: the rest that match here are copies of this text.
+        if (kLowestOfEachText) {
+          break;
+        }
       }
     }
     return false;
@@ -131,7 +136,7 @@ void EntrySearch::Search(const std::u16string& text, Found&& found) const {
 
 std::optional<std::size_t> EntrySearch::FirstEntryIn(const std::u16string& text) const {
   std::optional<std::size_t> lowest;
-  Search(text, [&](std::size_t index) {
+  Search<true>(text, [&](std::size_t index) {
     if (!lowest || index < *lowest) {
       lowest = index;
     }
@@ -142,7 +147,18 @@ std::optional<std::size_t> EntrySearch::FirstEntryIn(const std::u16string& text)
 
 std::vector<std::size_t> EntrySearch::EntriesIn(const std::u16string& text) const {
   std::vector<std::size_t> found;
-  Search(text, [&](std::size_t index) {
+  Search<false>(text, [&](std::size_t index) {
+    found.push_back(index);
+    return false;
+  });
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+std::vector<std::size_t> EntrySearch::LowestOfEachTextIn(const std::u16string& text) const {
+  std::vector<std::size_t> found;
+  Search<true>(text, [&](std::size_t index) {
     found.push_back(index);
     return false;
   });

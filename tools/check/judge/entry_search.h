@@ -22,6 +22,9 @@ class EntrySearch {
   std::optional<std::size_t> FirstEntryIn(const std::u16string& text) const;
   // Every entry that occurs in `text`, in increasing order of index.
   std::vector<std::size_t> EntriesIn(const std::u16string& text) const;
+  // For each text among the entries that occurs in `text`, the lowest index of its copies (the same text, ASCII case
+  // aside), in increasing order: a list that repeats a text a thousand times is searched as if it held it once.
+  std::vector<std::size_t> LowestOfEachTextIn(const std::u16string& text) const;
 
  private:
   struct Key {
@@ -29,10 +32,12 @@ class EntrySearch {
     uint64_t hash;
     std::size_t index;
   };
-  // Calls `found(index)` for each entry at each place it occurs; stops when it returns true.
-  template <typename Found>
+  // Calls `found(index)` for each entry at each place it occurs (with `kLowestOfEachText`, for the lowest index of
+  // each text there, not its copies); stops when it returns true.
+  template <bool kLowestOfEachText, typename Found>
   void Search(const std::u16string& text, Found&& found) const;
-  bool SameAt(std::size_t index, const std::u16string& text, std::size_t at) const;
+  // Whether the entry, of `length` counted units, is in `text` at `at`.
+  bool SameAt(std::size_t index, std::size_t length, const std::u16string& text, std::size_t at) const;
 
   const std::vector<std::string>& entries_;
   std::vector<Key> keys_;  // by length, then hash, then index
