@@ -125,4 +125,13 @@ TEST_F(EntrySearchTest, ItemIndexAgreesWithThePluginsMatcherOnRandomPairs) {
   }
 }
 
+// Copies of one text (its case aside) count once, by their lowest index; EntriesIn still gives every copy.
+TEST_F(EntrySearchTest, LowestOfEachText) {
+  const std::vector<std::string> entries = {"b", "ab", "AB", "ab", "B", "c", std::string("a\0z", 3)};
+  const EntrySearch search(entries);
+  EXPECT_EQ(search.LowestOfEachTextIn(u"xaby"), (std::vector<std::size_t>{0, 1, 6}));
+  EXPECT_EQ(search.EntriesIn(u"xaby"), (std::vector<std::size_t>{0, 1, 2, 3, 4, 6}));
+  EXPECT_EQ(search.LowestOfEachTextIn(u"zz"), (std::vector<std::size_t>{}));
+}
+
 }  // namespace
