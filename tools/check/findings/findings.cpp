@@ -354,7 +354,7 @@ void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positi
     const EntrySearch search(entries);
     // Copies of one text that differ in ASCII case: of each text, the first index of each way it is written.
     std::unordered_map<std::string, std::vector<std::size_t>> written;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t i = 0; search.MayHoldCopies() && i < entries.size(); ++i) {
       std::vector<std::size_t>& ways = written[FoldedKey(CountedEntry(entries[i]))];
       if (std::none_of(ways.begin(), ways.end(), [&](std::size_t w) { return entries[w] == entries[i]; })) {
         ways.push_back(i);
@@ -384,6 +384,9 @@ void AddRedundantEntries(const GrindSettings& lists, const FilePositions& positi
           if (length < counted.size()) {
             candidates.push_back(j);
             continue;
+          }
+          if (j == i) {
+            continue;  // its text's first copy: none comes before it
           }
           for (const std::size_t w : written.at(FoldedKey(counted))) {
             if (w < i && entries[w] != entries[i]) {

@@ -50,6 +50,7 @@ EntrySearch::EntrySearch(const std::vector<std::string>& entries) : entries_(ent
   starts_mask_ = slots - 1;
   for (std::size_t i = 0; i < keys_.size(); ++i) {
     if (i > 0 && keys_[i].length == keys_[i - 1].length && keys_[i].hash == keys_[i - 1].hash) {
+      may_hold_copies_ = true;
       continue;
     }
     std::size_t at = Home(keys_[i].length, keys_[i].hash);

@@ -25,6 +25,8 @@ class EntrySearch {
   // For each text among the entries that occurs in `text`, the lowest index of its copies (the same text, ASCII case
   // aside), in increasing order: a list that repeats a text a thousand times is searched as if it held it once.
   std::vector<std::size_t> LowestOfEachTextIn(const std::u16string& text) const;
+  // Whether two entries may be copies of one text (or share a hash): when not, no entry has another of its text.
+  bool MayHoldCopies() const { return may_hold_copies_; }
 
  private:
   struct Key {
@@ -40,6 +42,7 @@ class EntrySearch {
   bool SameAt(std::size_t index, std::size_t length, const std::u16string& text, std::size_t at) const;
 
   const std::vector<std::string>& entries_;
+  bool may_hold_copies_ = false;
   std::vector<Key> keys_;  // by length, then hash, then index
   // Where each (length, hash) starts in keys_, by open addressing: a look-up is a probe or two, where a binary
   // search of a million keys is twenty steps, most of them cache misses.
