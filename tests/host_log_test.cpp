@@ -125,4 +125,17 @@ TEST(ReadHostLogsTest, WritesThePathsTheCatalogueLacksAndSaysWhere) {
   EXPECT_EQ(JsonOf(answer)["unknown_items"], nlohmann::json::array({kMetal}));
 }
 
+// A --log-items into a folder that is not there fails aloud, and says where it could not write.
+TEST(ReadHostLogsTest, ItemsIntoAFolderNotThere) {
+  const std::string log = Written("ArkApi_1_2026-12-19_08-01.log", kLog);
+  const std::filesystem::path folder = Folder() / "not-there";
+  std::filesystem::remove_all(folder);
+  const std::string out_file = (folder / "unknown.txt").generic_string();
+  const LogAnswer answer = ReadHostLogs({{log}, out_file, {}}, Load("", Written("config.json", "{}")), {kStone});
+  EXPECT_EQ(answer.status, 2);
+  EXPECT_EQ(answer.problem.where, "--log-items: ");
+  EXPECT_EQ(answer.problem.what.rfind("cannot write " + out_file + ": ", 0), 0U) << answer.problem.what;
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
 }  // namespace
