@@ -146,9 +146,10 @@ std::optional<std::size_t> EntrySearch::FirstEntryIn(const std::u16string& text)
   return lowest;
 }
 
-std::vector<std::size_t> EntrySearch::EntriesIn(const std::u16string& text) const {
+template <bool kLowestOfEachText>
+std::vector<std::size_t> EntrySearch::AllIn(const std::u16string& text) const {
   std::vector<std::size_t> found;
-  Search<false>(text, [&](std::size_t index) {
+  Search<kLowestOfEachText>(text, [&](std::size_t index) {
     found.push_back(index);
     return false;
   });
@@ -157,13 +158,6 @@ std::vector<std::size_t> EntrySearch::EntriesIn(const std::u16string& text) cons
   return found;
 }
 
-std::vector<std::size_t> EntrySearch::LowestOfEachTextIn(const std::u16string& text) const {
-  std::vector<std::size_t> found;
-  Search<true>(text, [&](std::size_t index) {
-    found.push_back(index);
-    return false;
-  });
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  return found;
-}
+std::vector<std::size_t> EntrySearch::EntriesIn(const std::u16string& text) const { return AllIn<false>(text); }
+
+std::vector<std::size_t> EntrySearch::LowestOfEachTextIn(const std::u16string& text) const { return AllIn<true>(text); }

@@ -38,6 +38,9 @@ class EntrySearch {
   // each text there, not its copies); stops when it returns true.
   template <bool kLowestOfEachText, typename Found>
   void Search(const std::u16string& text, Found&& found) const;
+  // What Search finds in `text`, each index once, in increasing order.
+  template <bool kLowestOfEachText>
+  std::vector<std::size_t> AllIn(const std::u16string& text) const;
   // Whether the entry, of `length` counted units, is in `text` at `at`.
   bool SameAt(std::size_t index, std::size_t length, const std::u16string& text, std::size_t at) const;
 
